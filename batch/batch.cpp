@@ -1,0 +1,198 @@
+#include "batch.h"
+
+#include <QFile>
+#include <QString>
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "cp1251.h"
+#include "memo_text.h"
+#include "phantom_files.h"
+#include "phantom_generator.h"
+
+#ifndef WRAITHEN_VERSION
+#define WRAITHEN_VERSION "0.0.0"
+#endif
+
+namespace wraithen {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: wraithen-batch --type team|individual --tasks FILE --protocol FILE\n"
+    "                      [--start TIME] [--name NAME] [--encoding cp1251|utf-8]\n"
+    "                      [--output FILE]\n"
+    "\n"
+    "Turns a judging protocol into phantom lines.\n"
+    "\n"
+    "  --type       team or individual competition\n"
+    "  --tasks      file with one task name a line\n"
+    "  --protocol   file with one judged submission a line; - reads standard input\n"
+    "  --start      start time, hours:minutes[:seconds] (default 09:00)\n"
+    "  --name       name of the phantoms for the companion file (default ZQ)\n"
+    "  --encoding   encoding of the input files (default cp1251)\n"
+    "  --output     write the phantom file and its companion file beside it;\n"
+    "               without it the phantom lines go to standard output\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 a protocol line or the task list was refused,\n"
+    "2 bad usage, an unreadable input file or a failed write.\n";
+
+struct Options {
+  CompetitionType type = ctNone;
+  QString tasksPath;
+  QString protocolPath;
+  QByteArray start = "09:00";
+  QByteArray name = "ZQ";
+  bool utf8 = false;
+  std::optional<QString> outputPath;
+  bool help = false;
+  bool version = false;
+};
+
+// Command-line words arrive in the locale's encoding.
+QString FromArgument(const std::string& arg) { return QString::fromLocal8Bit(arg); }
+
+// Parses `args` into `options`; gives a message on bad usage.
+std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Options& options) {
+  bool haveTasks = false;
+  bool haveProtocol = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+      value = flag.substr(eq + 1);
+      flag.resize(eq);
+    }
+    if (flag == "--help" || flag == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (flag == "--version") {
+      options.version = true;
+      continue;
+    }
+    const bool known = flag == "--type" || flag == "--tasks" || flag == "--protocol" ||
+                       flag == "--start" || flag == "--name" || flag == "--encoding" ||
+                       flag == "--output";
+    if (!known) return "unknown option " + args[i];
+    if (!value) {
+      if (i + 1 == args.size()) return "option " + flag + " needs a value";
+      value = args[++i];
+    }
+    if (flag == "--type") {
+      if (*value == "team") options.type = ctTeam;
+      else if (*value == "individual") options.type = ctIndividual;
+      else return "--type must be team or individual, not " + *value;
+    } else if (flag == "--tasks") {
+      options.tasksPath = FromArgument(*value);
+      haveTasks = true;
+    } else if (flag == "--protocol") {
+      options.protocolPath = FromArgument(*value);
+      haveProtocol = true;
+    } else if (flag == "--start") {
+      options.start = ToCp1251(FromArgument(*value));
+    } else if (flag == "--name") {
+      options.name = ToCp1251(FromArgument(*value));
+    } else if (flag == "--encoding") {
+      if (*value == "cp1251") options.utf8 = false;
+      else if (*value == "utf-8") options.utf8 = true;
+      else return "--encoding must be cp1251 or utf-8, not " + *value;
+    } else {
+      options.outputPath = FromArgument(*value);
+    }
+  }
+  if (options.help || options.version) return std::nullopt;
+  if (options.type == ctNone) return std::string("--type is required");
+  if (!haveTasks) return std::string("--tasks is required");
+  if (!haveProtocol) return std::string("--protocol is required");
+  return std::nullopt;
+}
+
+QByteArray ReadAll(std::istream& in) {
+  QByteArray bytes;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, in.gcount());
+  return bytes;
+}
+
+// Reads an input file (or standard input for "-") as Windows-1251 bytes.
+std::optional<QByteArray> ReadInput(const QString& path, bool allowStdin, bool utf8,
+                                    std::istream& in, std::ostream& err) {
+  QByteArray bytes;
+  if (allowStdin && path == u"-") {
+    bytes = ReadAll(in);
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      err << "wraithen-batch: cannot read " << path.toStdString() << ": "
+          << file.errorString().toStdString() << '\n';
+      return std::nullopt;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      err << "wraithen-batch: cannot read " << path.toStdString() << ": "
+          << file.errorString().toStdString() << '\n';
+      return std::nullopt;
+    }
+  }
+  if (utf8) bytes = Utf8ToCp1251(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  Options options;
+  if (const auto problem = ParseArguments(args, options)) {
+    err << "wraithen-batch: " << *problem << "\n\n" << kUsage;
+    return kExitFailure;
+  }
+  if (options.help) {
+    out << kUsage;
+    return kExitOk;
+  }
+  if (options.version) {
+    out << "wraithen-batch " << WRAITHEN_VERSION << '\n';
+    return kExitOk;
+  }
+
+  const auto taskText = ReadInput(options.tasksPath, false, options.utf8, in, err);
+  if (!taskText) return kExitFailure;
+  const auto protocolText = ReadInput(options.protocolPath, true, options.utf8, in, err);
+  if (!protocolText) return kExitFailure;
+
+  TaskList tasks;
+  const GenerationResult result =
+      RebuildAndGenerate(tasks, SplitLines(std::string_view(*taskText)),
+                         SplitLines(std::string_view(*protocolText)),
+                         std::string_view(options.start), options.type);
+  if (!result.message.empty()) {
+    err << FromCp1251(result.message).toStdString() << '\n';
+    return kExitRunError;
+  }
+
+  const std::string phantomText = AppendedText(true, result.lines);
+  if (options.outputPath) {
+    const QString failure =
+        WritePhantomFiles(*options.outputPath, phantomText, options.name, options.type);
+    if (!failure.isEmpty()) {
+      err << "wraithen-batch: " << failure.toStdString() << '\n';
+      return kExitFailure;
+    }
+    return kExitOk;
+  }
+  out.write(phantomText.data(), static_cast<std::streamsize>(phantomText.size()));
+  out.flush();
+  if (!out) {
+    err << "wraithen-batch: cannot write the phantom lines to standard output\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace wraithen

@@ -1,0 +1,39 @@
+#include "memo_text.h"
+
+#include <algorithm>
+
+namespace wraithen {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, std::min(end - start, kMaxLineLength)));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string AppendedText(bool textEndsWithBreak, const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  // Either way of appending leaves the text ending as it did, so every line
+  // goes the same way.
+  for (const auto& line : lines) {
+    if (textEndsWithBreak) {
+      text += line;
+      text += "\r\n";
+    } else {
+      text += "\r\n";
+      text += line;
+    }
+  }
+  return text;
+}
+
+}  // namespace wraithen

@@ -1,0 +1,24 @@
+// How the multi-line fields count, read and append lines, shared by the window
+// and the batch command so that both see a text the same way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wraithen {
+
+// A line is read with at most this many characters.
+inline constexpr std::size_t kMaxLineLength = 4096;
+
+// Splits `text` at CR LF, LF or CR. A break at the very end adds no empty
+// line, an empty text has none, and each line keeps at most kMaxLineLength
+// characters. The views point into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Returns what appending `lines` one by one adds to a text: each line and a
+// CR LF when the text is empty or ends with a break, else a CR LF and the line.
+std::string AppendedText(bool textEndsWithBreak, const std::vector<std::string>& lines);
+
+}  // namespace wraithen

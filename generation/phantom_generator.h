@@ -1,0 +1,48 @@
+// Turns the lines of a judging protocol into phantom lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "task_list.h"
+
+namespace wraithen {
+
+enum CompetitionType { ctNone = 0, ctTeam = 1, ctIndividual = 2 };
+
+// One output record, before it is written in its team or individual form.
+struct PhantomLine {
+  std::int64_t elapsed = 0;  // seconds since the start; written for teams only
+  std::string name;          // name text from before the course marker
+  std::string first;         // the protocol line's first field
+  int task = 0;              // number in the task list
+  bool ok = false;           // all tests passed; written for teams only
+  std::string digits;        // result digits, possibly empty
+};
+
+// Writes `line` as a comma-separated record: with elapsed time and verdict for
+// ctTeam, without them otherwise.
+std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
+
+// Either the phantom lines to append, in order, or one message; never both.
+struct GenerationResult {
+  std::vector<std::string> lines;
+  std::string message;
+};
+
+// Reads every protocol line against `tasks` and the start time. Stops at the
+// first unreadable line with its message; otherwise gives the phantom lines of
+// the last protocol line first.
+GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
+                                  std::string_view startTime, CompetitionType type,
+                                  const TaskList& tasks);
+
+// The Generate road once the type is known: empties `tasks`, rebuilds it from
+// `taskLines` and runs GeneratePhantoms, or gives the task list's refusal.
+GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
+                                    const std::vector<std::string_view>& protocol,
+                                    std::string_view startTime, CompetitionType type);
+
+}  // namespace wraithen

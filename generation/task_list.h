@@ -1,0 +1,30 @@
+// The numbered list of a competition's tasks and the suffix lookup that maps a
+// protocol line's problem words to a task number.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wraithen {
+
+inline constexpr int kTaskCapacity = 100;
+
+struct TaskList {
+  // Entry i (1-based) is entries[i - 1]; only the first TaskCount count.
+  std::array<std::string, kTaskCapacity> entries;
+  int TaskCount = 0;
+};
+
+// Adds the non-empty task lines, tidied and stripped of one trailing " Log",
+// after the list's first TaskCount entries. Returns an empty text, or the
+// refusal message when the lines need more than the list's room (the list
+// then holds what fitted).
+std::string BuildTaskList(TaskList& list, const std::vector<std::string_view>& lines);
+
+// Returns the number of the one task whose name ends with `query`, or 0 when
+// no task or more than one does.
+int FindTask(const TaskList& list, std::string_view query);
+
+}  // namespace wraithen

@@ -1,0 +1,99 @@
+#include "text_helpers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace wraithen {
+namespace {
+
+constexpr char kBlank = ' ';
+
+// One past the largest magnitude a signed 32-bit value can take; reading stops
+// growing the value here so that no digit string can overflow.
+constexpr std::uint64_t kMagnitudeCap = std::uint64_t{1} << 31;
+
+int DigitValue(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+}  // namespace
+
+std::string NormaliseLine(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+
+  // One pass keeps the first blank of every run; the result equals removing
+  // the first blank of the leftmost pair until none is left.
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    if (c == kBlank && !result.empty() && result.back() == kBlank) continue;
+    result.push_back(c);
+  }
+  return result;
+}
+
+std::string CutField(std::string& text, char separator) {
+  const auto k = text.find(separator);
+  if (k == std::string::npos) return {};
+  std::string field = text.substr(0, k);
+  text.erase(0, k + 1);
+  return field;
+}
+
+std::int32_t ReadInteger(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == kBlank) ++pos;
+
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+
+  int base = 10;
+  if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
+    base = 16;
+    pos += 1;
+  } else if (text.substr(pos, 2) == "0x" || text.substr(pos, 2) == "0X") {
+    base = 16;
+    pos += 2;
+  }
+
+  std::uint64_t magnitude = 0;
+  bool anyDigit = false;
+  for (; pos < text.size(); ++pos) {
+    const int digit = DigitValue(text[pos], base);
+    if (digit < 0) break;
+    anyDigit = true;
+    magnitude = std::min(magnitude * base + digit, kMagnitudeCap);
+  }
+  if (!anyDigit) return 0;
+
+  const bool signApplies = pos == text.size();
+  if (signApplies && negative) return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t ReadClockTime(std::string_view text) {
+  std::string rest(text);
+  const auto colons = std::count(rest.begin(), rest.end(), ':');
+  const std::int64_t hours = ReadInteger(CutField(rest, ':'));
+  if (colons == 1) return hours * 3600 + std::int64_t{ReadInteger(rest)} * 60;
+  const std::int64_t minutes = ReadInteger(CutField(rest, ':'));
+  const std::int64_t seconds = ReadInteger(rest);
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+std::string TwoDigits(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return digits;
+}
+
+}  // namespace wraithen

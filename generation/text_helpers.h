@@ -1,0 +1,33 @@
+// Text operations shared by the task list and the phantom generator. Texts
+// are Windows-1251 bytes; a blank is the space character alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wraithen {
+
+// Returns `text` without blanks at either end and with every run of blanks
+// shortened to one.
+std::string NormaliseLine(std::string_view text);
+
+// Cuts `text` up to the first `separator`: returns what stood before it and
+// removes that and the separator from `text`. Without a separator, returns an
+// empty field and leaves `text` whole.
+std::string CutField(std::string& text, char separator);
+
+// Reads a lenient decimal or hexadecimal ("$", "x", "0x") integer from the
+// front of `text`, after leading blanks. Digits read up to the first misfit
+// count; the sign counts only when the text ends cleanly after the digits.
+// Saturates at the 32-bit range; anything unreadable gives 0.
+std::int32_t ReadInteger(std::string_view text);
+
+// Reads "hours:minutes:seconds" (or "hours:minutes") as seconds, with no range
+// checks and no wrap at 24 hours.
+std::int64_t ReadClockTime(std::string_view text);
+
+// Writes `n` in decimal, with a leading "0" when it would be one digit.
+std::string TwoDigits(std::int64_t n);
+
+}  // namespace wraithen

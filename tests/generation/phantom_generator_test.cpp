@@ -1,0 +1,189 @@
+#include "phantom_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phrases.h"
+
+namespace wraithen {
+namespace {
+
+const std::string kMarker(CourseMarker);
+const std::string kAllTests(AllTestsPhrase);
+
+// A protocol line laid out as the judging system prints it.
+std::string Submission(const std::string& first, const std::string& time, const std::string& name,
+                       const std::string& tail) {
+  return first + " " + time + " 1 1 " + name + "(" + kMarker + "C++) " + tail;
+}
+
+std::string LineError(int index, std::string_view ending) {
+  return std::string(LineErrorPrefix) + std::to_string(index) + std::string(ending);
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string_view> tasks;
+  std::vector<std::string> protocol;
+  std::string start;
+  std::vector<std::string> team;        // expected lines for a team competition
+  std::vector<std::string> individual;  // and for an individual one
+  std::string message;                  // expected message, for both forms
+};
+
+// Names a case by its description in test output.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class GeneratePhantomsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(GeneratePhantomsTest, GivesLinesOrOneMessage) {
+  const Case& c = GetParam();
+  const std::vector<std::string_view> protocol(c.protocol.begin(), c.protocol.end());
+  for (const CompetitionType type : {ctTeam, ctIndividual}) {
+    TaskList tasks;
+    ASSERT_EQ(BuildTaskList(tasks, c.tasks), "");
+    const GenerationResult result = GeneratePhantoms(protocol, c.start, type, tasks);
+    EXPECT_EQ(result.message, c.message) << (type == ctTeam ? "team" : "individual");
+    EXPECT_EQ(result.lines, type == ctTeam ? c.team : c.individual)
+        << (type == ctTeam ? "team" : "individual");
+  }
+}
+
+const std::vector<std::string_view> kSumMax = {"Sum", "Max"};
+const std::string kOk = kAllTests;
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, GeneratePhantomsTest,
+    testing::Values(
+        Case{"worked example", kSumMax,
+             {Submission("17", "09:12:05", "Petrov", "Max 10 " + kOk)}, "09:00",
+             {"00:12:05,Petrov_ZQ17,---,---,2,Ok,10"}, {"Petrov_ZQ17,---,---,2,10"}, ""},
+        Case{"empty protocol", kSumMax, {}, "09:00", {}, {}, ""},
+        Case{"lines come out last first", kSumMax,
+             {Submission("1", "09:00:00", "A", "Sum 1 x"),
+              Submission("2", "09:00:01", "B", "Max 2 x"),
+              Submission("3", "10:00:00", "C", "Sum 3 " + kOk)},
+             "09:00",
+             {"01:00:00,C_ZQ3,---,---,1,Ok,3", "00:00:01,B_ZQ2,---,---,2,Bad,2",
+              "00:00:00,A_ZQ1,---,---,1,Bad,1"},
+             {"C_ZQ3,---,---,1,3", "B_ZQ2,---,---,2,2", "A_ZQ1,---,---,1,1"}, ""},
+        Case{"blanks are tidied first", kSumMax,
+             {"  17   09:12:05  1 1  Petrov(" + kMarker + "C++)  Max   10   " + kOk + "  "},
+             "09:00", {"00:12:05,Petrov_ZQ17,---,---,2,Ok,10"}, {"Petrov_ZQ17,---,---,2,10"},
+             ""},
+        Case{"early first line", kSumMax,
+             {Submission("1", "08:59:59", "A", "Sum 1"), Submission("2", "09:30:00", "B", "Sum 1")},
+             "09:00", {}, {}, LineError(0, EarlyLineEnding)},
+        Case{"a failure drops the lines before it", kSumMax,
+             {Submission("1", "09:10:00", "A", "Sum 1"), Submission("2", "09:20:00", "B", "Max 2"),
+              "3 09:30:00 1 1 C(no course) Sum 1", Submission("4", "08:00:00", "D", "Sum 1")},
+             "09:00", {}, {}, LineError(2, UnknownCourseEnding)},
+        Case{"empty line after midnight is early", kSumMax,
+             {Submission("1", "09:10:00", "A", "Sum 1"), ""}, "09:00", {}, {},
+             LineError(1, EarlyLineEnding)},
+        Case{"empty line at midnight has no course", kSumMax,
+             {Submission("1", "09:10:00", "A", "Sum 1"), ""}, "00:00:00", {}, {},
+             LineError(1, UnknownCourseEnding)},
+        Case{"marker without its bracket, inside the line", kSumMax,
+             {"1 09:10:00 1 1 A(" + kMarker + "C++ Sum 1"}, "09:00", {}, {},
+             LineError(0, UnknownCourseEnding)},
+        Case{"marker without its bracket, at the front, one task", {"Sum"},
+             {"1 09:10:00 1 1 " + kMarker + "C++ Sum 1"}, "09:00",
+             {"00:10:00,_ZQ1,---,---,1,Bad,"}, {"_ZQ1,---,---,1,"}, ""},
+        Case{"marker without its bracket, at the front, two tasks", kSumMax,
+             {"1 09:10:00 1 1 " + kMarker + "C++ Sum 1"}, "09:00", {}, {},
+             LineError(0, UnknownTaskEnding)},
+        Case{"no name before the marker", kSumMax, {Submission("17", "09:00:00", "", "Sum 5")},
+             "09:00", {"00:00:00,_ZQ17,---,---,1,Bad,5"}, {"_ZQ17,---,---,1,5"}, ""},
+        Case{"a blank before the bracket stays with the name", kSumMax,
+             {Submission("17", "09:00:00", "Petrov ", "Sum 5")}, "09:00",
+             {"00:00:00,Petrov _ZQ17,---,---,1,Bad,5"}, {"Petrov _ZQ17,---,---,1,5"}, ""},
+        Case{"commas in the name stay", kSumMax,
+             {Submission("a,b", "09:00:00", "Ivanov,Petrov", "Sum 5")}, "09:00",
+             {"00:00:00,Ivanov,Petrov_ZQa,b,---,---,1,Bad,5"}, {"Ivanov,Petrov_ZQa,b,---,---,1,5"},
+             ""},
+        Case{"a name ending both tasks", {"Task A", "Problem A"},
+             {Submission("1", "09:00:00", "N", "A 10 " + kOk)}, "09:00", {}, {},
+             LineError(0, UnknownTaskEnding)},
+        Case{"a task no list entry ends with", kSumMax,
+             {Submission("1", "09:00:00", "N", "Min 10")}, "09:00", {}, {},
+             LineError(0, UnknownTaskEnding)},
+        Case{"a task name with a word that starts with a digit", {"Sum 2 pairs", "Max"},
+             {Submission("1", "09:00:00", "N", "Sum 2 pairs 10 " + kOk)}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,1,Ok,10"}, {"N_ZQ1,---,---,1,10"}, ""},
+        Case{"the shortest unique ending wins", {"Sum 2 pairs", "Sum"},
+             {Submission("1", "09:00:00", "N", "Sum 2 pairs 10 " + kOk)}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,2,Ok,2"}, {"N_ZQ1,---,---,2,2"}, ""},
+        Case{"nothing after the course, one task", {"Only"},
+             {"1 09:00:00 1 1 N(" + kMarker + "C++)"}, "09:00", {"00:00:00,N_ZQ1,---,---,1,Bad,"},
+             {"N_ZQ1,---,---,1,"}, ""},
+        Case{"nothing after the course, two tasks", kSumMax,
+             {"1 09:00:00 1 1 N(" + kMarker + "C++)"}, "09:00", {}, {},
+             LineError(0, UnknownTaskEnding)},
+        Case{"the character after the bracket is dropped", kSumMax,
+             {"1 09:00:00 1 1 N(" + kMarker + "C++)_Max 3"}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,2,Bad,3"}, {"N_ZQ1,---,---,2,3"}, ""},
+        Case{"digits followed by letters", kSumMax,
+             {Submission("1", "09:00:00", "N", "Sum 7a" + kOk)}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+        Case{"the phrase after other words", kSumMax,
+             {Submission("1", "09:00:00", "N", "Sum 7 Result: " + kOk + "!")}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+        Case{"half the phrase", kSumMax,
+             {Submission("1", "09:00:00", "N", "Sum 7 " + kOk.substr(0, 10))}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,1,Bad,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+        Case{"no result digits", kSumMax, {Submission("1", "09:00:00", "N", "Sum")}, "09:00",
+             {"00:00:00,N_ZQ1,---,---,1,Bad,"}, {"N_ZQ1,---,---,1,"}, ""},
+        Case{"a hundred hours and more", kSumMax, {Submission("1", "109:01:02", "N", "Sum 1")},
+             "09:00", {"100:01:02,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""},
+        Case{"hours beyond 32 bits", kSumMax,
+             {Submission("1", "2147483647:59:59", "N", "Sum 1")}, "-2147483648:00:00",
+             {"4294967295:59:59,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""},
+        Case{"a start given as hours and minutes", kSumMax,
+             {Submission("1", "09:30:00", "N", "Sum 1")}, "09:30",
+             {"00:00:00,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""}),
+    [](const testing::TestParamInfo<Case>& param) {
+      std::string name;
+      for (const char* p = param.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST(GeneratePhantoms, NamesTheFailingLineByItsZeroBasedIndex) {
+  std::vector<std::string> storage(12, Submission("1", "09:00:00", "N", "Sum 1"));
+  storage.push_back(Submission("1", "09:00:00", "N", "Nothing 1"));
+  const std::vector<std::string_view> protocol(storage.begin(), storage.end());
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), "");
+  EXPECT_EQ(GeneratePhantoms(protocol, "09:00", ctTeam, tasks).message,
+            LineError(12, UnknownTaskEnding));
+}
+
+TEST(RebuildAndGenerate, RebuildsTheListEveryRun) {
+  TaskList tasks;
+  const std::string line = "1 09:00:00 1 1 N(" + kMarker + "C) Max 1";
+  const std::vector<std::string_view> protocol = {line};
+  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), "");
+
+  const GenerationResult result = RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
+  EXPECT_EQ(result.lines, std::vector<std::string>{"N_ZQ1,---,---,1,1"});
+  EXPECT_EQ(tasks.TaskCount, 1);
+}
+
+TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
+  std::vector<std::string> names;
+  for (int i = 0; i <= kTaskCapacity; ++i) names.push_back("T" + std::to_string(i));
+  const std::vector<std::string_view> taskLines(names.begin(), names.end());
+  const std::string good = Submission("1", "09:00:00", "N", "T0 1");
+  TaskList tasks;
+  const GenerationResult result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
+  EXPECT_EQ(result.message, TooManyTasksMessage);
+  EXPECT_TRUE(result.lines.empty());
+}
+
+}  // namespace
+}  // namespace wraithen

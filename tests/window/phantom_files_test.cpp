@@ -1,0 +1,155 @@
+#include "phantom_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace wraithen {
+namespace {
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class PhantomFilesTest : public testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
+  const struct {
+    CompetitionType type;
+    const char* companion;
+  } cases[] = {{ctTeam, "fantoms.cfg"}, {ctIndividual, "pfantoms.cfg"}, {ctNone, "fantoms.cfg"}};
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QByteArray text = "00:12:05,\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,Ok,10\r\n";
+    ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), "");
+    EXPECT_EQ(Read(dir.filePath("ph.txt")), text);
+    EXPECT_EQ(Read(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+  }
+}
+
+TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
+  for (const QByteArray& text : {QByteArray(), QByteArray("typed by hand\r\nno final break"),
+                                QByteArray("a\0b", 3)}) {
+    ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), "");
+    EXPECT_EQ(Read(Path("out")), text);
+    EXPECT_EQ(Read(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
+  }
+}
+
+TEST_F(PhantomFilesTest, ReplacesEarlierFilesAndNamesTheLastSave) {
+  Write(Path("fantoms.cfg"), "old companion");
+  ASSERT_EQ(WritePhantomFiles(Path("first.txt"), "1\r\n", "ZQ", ctTeam), "");
+  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "2\r\n", "Team", ctTeam), "");
+  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "3\r\n", "Team", ctTeam), "");
+  EXPECT_EQ(Read(Path("first.txt")), "1\r\n");
+  EXPECT_EQ(Read(Path("second.txt")), "3\r\n");
+  EXPECT_EQ(Read(Path("fantoms.cfg")), "Team\r\nsecond.txt\r\n");
+  EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "first.txt", "second.txt"}));
+}
+
+TEST_F(PhantomFilesTest, WritesTheBareNameInWindows1251) {
+  ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual), "");
+  EXPECT_EQ(Read(Path("pfantoms.cfg")), "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
+}
+
+TEST_F(PhantomFilesTest, APathWithoutAFolderWritesIntoTheCurrentOne) {
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  const QString failure = WritePhantomFiles("bare.txt", "x", "ZQ", ctTeam);
+  QDir::setCurrent(previous);
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(Read(Path("bare.txt")), "x");
+  EXPECT_EQ(Read(Path("fantoms.cfg")), "ZQ\r\nbare.txt\r\n");
+}
+
+TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
+  const struct {
+    const char* name;
+    CompetitionType type;
+  } cases[] = {{"fantoms.cfg", ctTeam}, {"fantoms.cfg", ctNone}, {"pfantoms.cfg", ctIndividual}};
+  for (const auto& c : cases) {
+    Write(Path(c.name), "earlier");
+    EXPECT_EQ(WritePhantomFiles(Path(c.name), "new", "ZQ", c.type),
+              QString(u"Файл фантомов не может называться %1."_qs).arg(c.name));
+    EXPECT_EQ(Read(Path(c.name)), "earlier");
+  }
+  // The other type's companion name is an ordinary name.
+  ASSERT_EQ(WritePhantomFiles(Path("pfantoms.cfg"), "new", "ZQ", ctTeam), "");
+  EXPECT_EQ(Read(Path("fantoms.cfg")), "ZQ\r\npfantoms.cfg\r\n");
+}
+
+TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken"));
+  const struct {
+    QString path;
+  } cases[] = {{Path("missing/ph.txt")}, {Path("taken")}, {Path("taken/")}};
+  for (const auto& c : cases) {
+    const QString failure = WritePhantomFiles(c.path, "x", "ZQ", ctTeam);
+    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + c.path + u": "_qs)) << failure.toStdString();
+  }
+  EXPECT_EQ(Files(), QStringList({"taken"}));
+}
+
+TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("fantoms.cfg"));
+  const QString failure = WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam);
+  EXPECT_TRUE(failure.contains(Path("fantoms.cfg"))) << failure.toStdString();
+  EXPECT_EQ(Read(Path("ph.txt")), "lines\r\n");
+}
+
+// Holds a file-size limit for the test process, so that a write fails as on a
+// full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
+  Write(Path("ph.txt"), "earlier phantoms\r\n");
+  Write(Path("fantoms.cfg"), "earlier companion\r\n");
+  QString failure;
+  {
+    const FileSizeLimit limit(1024);
+    failure = WritePhantomFiles(Path("ph.txt"), QByteArray(64 * 1024, 'x'), "ZQ", ctTeam);
+  }
+  EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + Path("ph.txt"))) << failure.toStdString();
+  EXPECT_EQ(Read(Path("ph.txt")), "earlier phantoms\r\n");
+  EXPECT_EQ(Read(Path("fantoms.cfg")), "earlier companion\r\n");
+  EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "ph.txt"}));
+}
+
+}  // namespace
+}  // namespace wraithen

@@ -1,0 +1,23 @@
+// Writing the phantom file and the companion file beside it, for Save and for
+// the batch command alike.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include "phantom_generator.h"
+
+namespace wraithen {
+
+// "pfantoms.cfg" for individual competitions, "fantoms.cfg" otherwise.
+QString CompanionFileName(CompetitionType type);
+
+// Writes `phantomText` (Windows-1251 bytes, as they stand) to `phantomPath`,
+// then the companion file in the same folder: `phantomsName` and the phantom
+// file's bare name, each with CR LF. Each file is replaced atomically, so a
+// failed write leaves an earlier file whole; after a failed phantom file the
+// companion is not written. Returns an empty text or the message to show.
+QString WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
+                          QByteArrayView phantomsName, CompetitionType type);
+
+}  // namespace wraithen
