@@ -94,7 +94,7 @@ GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
   PhantomLine phantom;
   for (std::size_t i = 0; i < protocol.size(); ++i) {
     if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, phantom)) {
-      return {{}, LineError(i, *ending)};
+      return {{}, LineError(i, *ending), i};
     }
     result.lines.push_back(FormatPhantomLine(phantom, type));
   }
@@ -108,7 +108,7 @@ GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::stri
                                     std::string_view startTime, CompetitionType type) {
   tasks.TaskCount = 0;
   if (std::string refusal = BuildTaskList(tasks, taskLines); !refusal.empty()) {
-    return {{}, std::move(refusal)};
+    return {{}, std::move(refusal), std::nullopt};
   }
   return GeneratePhantoms(protocol, startTime, type, tasks);
 }

@@ -1,7 +1,9 @@
 // Turns the lines of a judging protocol into phantom lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,7 @@ std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
 struct GenerationResult {
   std::vector<std::string> lines;
   std::string message;
+  std::optional<std::size_t> failedLine;  // index of the protocol line the message names
 };
 
 // Reads every protocol line against `tasks` and the start time. Stops at the

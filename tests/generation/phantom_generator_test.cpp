@@ -159,8 +159,9 @@ TEST(GeneratePhantoms, NamesTheFailingLineByItsZeroBasedIndex) {
   const std::vector<std::string_view> protocol(storage.begin(), storage.end());
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), "");
-  EXPECT_EQ(GeneratePhantoms(protocol, "09:00", ctTeam, tasks).message,
-            LineError(12, UnknownTaskEnding));
+  const GenerationResult result = GeneratePhantoms(protocol, "09:00", ctTeam, tasks);
+  EXPECT_EQ(result.message, LineError(12, UnknownTaskEnding));
+  EXPECT_EQ(result.failedLine, 12u);
 }
 
 TEST(RebuildAndGenerate, RebuildsTheListEveryRun) {
@@ -183,6 +184,7 @@ TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
   const GenerationResult result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
   EXPECT_EQ(result.message, TooManyTasksMessage);
   EXPECT_TRUE(result.lines.empty());
+  EXPECT_FALSE(result.failedLine);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The main window: the protocol, the task list, the competition type, the
+// start time and the phantoms' name go in; the phantom lines come out.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "dialogs.h"
+#include "memo.h"
+#include "phantom_generator.h"
+#include "task_list.h"
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace wraithen {
+
+// The window's caption for messages: the executable's file name without its
+// folder, cut at its first ".", with every letter after the first in lower case.
+QString ApplicationTitle(const QString& executablePath);
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `dialogs` must outlive the window; without it the real dialogs are used.
+  explicit TForm1(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  CompetitionType competitionType() const { return CompetitionType_; }
+
+  Memo* Log;
+  QGroupBox* GroupBox1;
+  QListWidget* TOlymp;
+  QGroupBox* GroupBox2;
+  Memo* tasks;
+  QGroupBox* GroupBox3;
+  Memo* fant;
+  QGroupBox* GroupBox4;
+  QGroupBox* GroupBox5;
+  QLineEdit* Time;
+  QPushButton* Button1;
+  QGroupBox* GroupBox6;
+  QLineEdit* NameFant;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QMenu* File1;
+  QAction* N1;
+  QAction* Exit1;
+
+ public slots:
+  void Button1Click();  // Generate
+  void Button2Click();  // empties the protocol
+  void Button3Click();  // empties the phantoms
+  void N1Click();       // Save
+  void Exit1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void SavePhantoms();
+  void ShowMessage(const QString& text);
+
+  std::unique_ptr<Dialogs> ownDialogs_;
+  Dialogs* dialogs_;
+  CompetitionType CompetitionType_ = ctNone;
+  TaskList TaskList_;
+  QString lastSaveName_;
+  bool placed_ = false;
+};
+
+}  // namespace wraithen

@@ -1,0 +1,32 @@
+// The modal dialogs of the window, behind a seam so that tests can answer
+// them without a person.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace wraithen {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // Shows `text` in a modal box with one OK button and waits until it is closed.
+  virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+  // Asks for the name of a file to save, proposing `proposed`; nothing when cancelled.
+  virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
+};
+
+// The real dialogs: a message box centred on the screen, without an icon, and
+// the platform's save dialog, with no filter and no question before replacing.
+class QtDialogs : public Dialogs {
+ public:
+  void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
+  std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
+};
+
+}  // namespace wraithen

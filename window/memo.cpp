@@ -1,0 +1,53 @@
+#include "memo.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "cp1251.h"
+#include "memo_text.h"
+
+namespace wraithen {
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab walks the window's controls; the memos take no tab characters.
+  setTabChangesFocus(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+// The document keeps a line per block; its raw text separates blocks with
+// U+2029 and, unlike toPlainText(), keeps no-break spaces as they are.
+QString Memo::TextWithBreaks(QStringView lineBreak) const {
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, lineBreak.toString());
+  return text;
+}
+
+QByteArray Memo::Text1251() const { return ToCp1251(TextWithBreaks(u"\r\n")); }
+
+MemoLines Memo::Lines() const {
+  MemoLines result{ToCp1251(TextWithBreaks(u"\n")), {}};
+  result.lines = SplitLines(std::string_view(result.bytes.constData(), result.bytes.size()));
+  return result;
+}
+
+void Memo::AppendLines(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  const bool endsWithBreak = document()->lastBlock().text().isEmpty();
+  const std::string appended = AppendedText(endsWithBreak, lines);
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(FromCp1251(appended));
+}
+
+void Memo::SelectLine(int index) {
+  const QTextBlock block = document()->findBlockByNumber(index);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace wraithen
