@@ -8,6 +8,9 @@ WRAITHEN_PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
+# Only for the fuzz targets, the benchmarks and the package check.
+WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file)
+
 install_deps() {
   local missing=()
   local package
@@ -19,5 +22,5 @@ install_deps() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }

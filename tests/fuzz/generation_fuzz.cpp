@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes through the whole generation road and checks that a
+// run gives either one phantom line per protocol line or one message.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "memo_text.h"
+#include "phantom_generator.h"
+#include "phrases.h"
+
+namespace {
+
+// The input is: one byte for the type, the start time up to the first LF,
+// the task lines up to the first NUL, and the protocol as the rest.
+std::string_view CutAt(std::string_view& rest, char separator) {
+  const auto at = rest.find(separator);
+  const std::string_view field = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+  return field;
+}
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  using namespace wraithen;
+  const CompetitionType type = data[0] % 2 ? ctTeam : ctIndividual;
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view start = CutAt(rest, '\n');
+  const std::string_view taskText = CutAt(rest, '\0');
+  const auto protocol = SplitLines(rest);
+
+  TaskList tasks;
+  const GenerationResult result = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
+  if (!result.message.empty()) {
+    Check(result.lines.empty());
+    Check(result.message == TooManyTasksMessage
+              ? !result.failedLine
+              : result.failedLine && *result.failedLine < protocol.size() &&
+                    std::string_view(result.message).starts_with(LineErrorPrefix));
+    return 0;
+  }
+  Check(result.lines.size() == protocol.size());
+  for (const auto& line : result.lines) {
+    std::size_t commas = 0;
+    for (const char c : line) commas += c == ',';
+    Check(commas >= (type == ctTeam ? 6u : 4u));
+  }
+  return 0;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded time, failing
+# on any finding. A finding is left in build-fuzz/ as crash-* (or timeout-*,
+# leak-*, oom-*) to be turned into a regression test.
+#   WRAITHEN_FUZZ_SECONDS  time for each target (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/build-fuzz"
+seconds=${WRAITHEN_FUZZ_SECONDS:-60}
+
+CXX=clang++ cmake -S "$root" -B "$build" -DWRAITHEN_FUZZ=ON -DWRAITHEN_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$(nproc)"
+
+cd "$build"
+for target in generation text_helpers; do
+  options=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+  [ -f "$root/tests/fuzz/$target.dict" ] && options+=(-dict="$root/tests/fuzz/$target.dict")
+  mkdir -p "corpus-$target"
+  echo "== fuzzing $target for ${seconds}s"
+  "./tests/fuzz/${target}_fuzz" "${options[@]}" "corpus-$target" "$root/tests/fuzz/corpus/$target"
+done

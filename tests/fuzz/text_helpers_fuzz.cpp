@@ -1,0 +1,48 @@
+// Checks the text helpers' promises on arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "memo_text.h"
+#include "text_helpers.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace wraithen;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  const std::string tidy = NormaliseLine(text);
+  Check(tidy.empty() || (tidy.front() != ' ' && tidy.back() != ' '));
+  Check(tidy.find("  ") == std::string::npos);
+  Check(NormaliseLine(tidy) == tidy);
+
+  for (const char separator : {' ', ':'}) {
+    std::string rest(text);
+    const std::string field = CutField(rest, separator);
+    if (text.find(separator) == std::string_view::npos) Check(field.empty() && rest == text);
+    else Check(field + separator + rest == text);
+  }
+
+  ReadInteger(text);
+  const std::int64_t seconds = ReadClockTime(text);
+  const std::string digits = TwoDigits(seconds < 0 ? -seconds : seconds);
+  Check(digits.size() >= 2);
+
+  std::size_t total = 0;
+  for (const std::string_view line : SplitLines(text)) {
+    Check(line.size() <= kMaxLineLength);
+    Check(line.find_first_of("\r\n") == std::string_view::npos);
+    total += line.size();
+  }
+  Check(total <= text.size());
+  return 0;
+}
