@@ -168,9 +168,9 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   TaskList tasks;
   const GenerationResult result =
-      RebuildAndGenerate(tasks, SplitLines(std::string_view(*taskText)),
-                         SplitLines(std::string_view(*protocolText)),
-                         std::string_view(options.start), options.type);
+      RebuildAndGenerate(tasks, SplitLines(AsStringView(*taskText)),
+                         SplitLines(AsStringView(*protocolText)), AsStringView(options.start),
+                         options.type);
   if (!result.message.empty()) {
     err << FromCp1251(result.message).toStdString() << '\n';
     return kExitRunError;

@@ -150,7 +150,7 @@ void TForm1::Button1Click() {
   const QByteArray start = ToCp1251(Time->text());
   const GenerationResult result =
       RebuildAndGenerate(TaskList_, taskLines.lines, protocol.lines,
-                         std::string_view(start.constData(), start.size()), CompetitionType_);
+                         AsStringView(start), CompetitionType_);
   if (!result.message.empty()) {
     ShowMessage(FromCp1251(result.message));
     if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));

@@ -28,7 +28,7 @@ QByteArray Memo::Text1251() const { return ToCp1251(TextWithBreaks(u"\r\n")); }
 
 MemoLines Memo::Lines() const {
   MemoLines result{ToCp1251(TextWithBreaks(u"\n")), {}};
-  result.lines = SplitLines(std::string_view(result.bytes.constData(), result.bytes.size()));
+  result.lines = SplitLines(AsStringView(result.bytes));
   return result;
 }
 

@@ -1,0 +1,128 @@
+// The batch command on inputs of about 100 MB: random bytes, real protocol
+// text, lines far over 4096 characters and NUL bytes. None may crash, and each
+// must give either phantom lines or one message.
+#include "batch.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace wraithen {
+namespace {
+
+constexpr qsizetype kSize = qsizetype{100} << 20;
+
+const QByteArray kMarker = "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - ";
+const QByteArray kAllTests = "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
+                             "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+
+QByteArray RandomBytes() {
+  std::mt19937_64 random(20261215);
+  QByteArray bytes(kSize, Qt::Uninitialized);
+  for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
+    const std::uint64_t word = random();
+    std::memcpy(bytes.data() + i, &word, 8);
+  }
+  return bytes;
+}
+
+// Good protocol lines of at least `lineLength` bytes each, padded before the
+// verdict, with `name` as the participant's name, until the text reaches kSize.
+QByteArray Protocol(qsizetype lineLength, const QByteArray& name = "\xcf\xe5\xf2\xf0\xee\xe2") {
+  QByteArray text;
+  text.reserve(kSize + lineLength);
+  for (int i = 0; text.size() < kSize; ++i) {
+    const QByteArray head = QByteArray::number(i) + " 10:" + QByteArray::number(i % 60) + ":07 1 1 " +
+                            name + "(" + kMarker + "C++) Task " + QByteArray::number(i % 100) + " " +
+                            QByteArray::number(i % 7 * 10) + " ";
+    const QByteArray verdict = i % 3 ? kAllTests : "WA";
+    const qsizetype padding = std::max<qsizetype>(0, lineLength - head.size() - verdict.size());
+    text += head + QByteArray(padding, 'x') + verdict + "\r\n";
+  }
+  return text;
+}
+
+class LargeInputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QByteArray tasks;
+    for (int i = 0; i < 100; ++i) tasks += "Task " + QByteArray::number(i) + "\r\n";
+    Write("tasks.txt", tasks);
+  }
+
+  void Write(const char* name, const QByteArray& bytes) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  // Runs on `protocol` for a team competition, the phantom file in `out.txt`.
+  int Run(const QByteArray& protocol, std::string& err) {
+    Write("protocol.txt", protocol);
+    std::istringstream in;
+    std::ostringstream out, errors;
+    const int status = RunBatch({"--type", "team", "--tasks", dir_.filePath("tasks.txt").toStdString(),
+                                 "--protocol", dir_.filePath("protocol.txt").toStdString(), "--output",
+                                 dir_.filePath("out.txt").toStdString()},
+                                in, out, errors);
+    EXPECT_EQ(out.str(), "");
+    err = errors.str();
+    return status;
+  }
+
+  qsizetype OutputLines() {
+    QFile file(dir_.filePath("out.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count("\r\n") : -1;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(LargeInputTest, RandomBytesGiveOneMessage) {
+  std::string err;
+  EXPECT_EQ(Run(RandomBytes(), err), kExitRunError);
+  EXPECT_EQ(err.rfind("Ошибка в строке ", 0), 0u) << err;
+  EXPECT_EQ(OutputLines(), -1);
+}
+
+TEST_F(LargeInputTest, NulBytesAreOrdinaryCharacters) {
+  std::string err;
+  EXPECT_EQ(Run(QByteArray(kSize, '\0'), err), kExitRunError);
+  EXPECT_EQ(err, "Ошибка в строке 0 (переход через 00:00).\n");
+
+  const QByteArray name("Nul\0Name", 8);
+  const QByteArray protocol = Protocol(200, name);
+  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  EXPECT_EQ(OutputLines(), protocol.count("\r\n"));
+  QFile file(dir_.filePath("out.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readLine().contains(name + "_ZQ"));
+}
+
+TEST_F(LargeInputTest, AWholeProtocolGivesALineEach) {
+  std::string err;
+  const QByteArray protocol = Protocol(0);
+  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  EXPECT_EQ(OutputLines(), protocol.count("\r\n"));
+}
+
+TEST_F(LargeInputTest, LinesFarOver4096CharactersAreCut) {
+  std::string err;
+  const QByteArray protocol = Protocol(1 << 20);
+  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  ASSERT_EQ(OutputLines(), protocol.count("\r\n"));
+  // The verdict phrase lies past the cut: every line is Bad.
+  QFile file(dir_.filePath("out.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count(",Ok,"), 0);
+}
+
+}  // namespace
+}  // namespace wraithen
