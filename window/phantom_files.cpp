@@ -3,6 +3,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "cp1251.h"
 
@@ -30,16 +32,26 @@ QString WriteFailure(const QString& path, const QString& reason) {
   return QStringLiteral("Не удалось записать файл %1: %2.").arg(path, reason);
 }
 
+// A write that fails on a full disk or a size limit can leave Qt with no
+// error of its own ("Unknown error"); the system's reason is then in errno.
+QString SystemReason(const QFileDevice& file) {
+  const int error = errno;
+  const bool vague = file.error() == QFileDevice::NoError || file.error() == QFileDevice::WriteError;
+  if (vague && error != 0) return QString::fromLocal8Bit(std::strerror(error));
+  return file.errorString();
+}
+
 // Replaces the file at `path` with `bytes` through a temporary file beside it.
 QString WriteWholeFile(const QString& path, QByteArrayView bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return WriteFailure(path, file.errorString());
-  if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-    const QString reason = file.errorString();
+  errno = 0;
+  if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+    const QString reason = SystemReason(file);
     file.cancelWriting();
     return WriteFailure(path, reason);
   }
-  if (!file.commit()) return WriteFailure(path, file.errorString());
+  if (!file.commit()) return WriteFailure(path, SystemReason(file));
   return {};
 }
 

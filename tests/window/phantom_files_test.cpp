@@ -145,7 +145,7 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
     const FileSizeLimit limit(1024);
     failure = WritePhantomFiles(Path("ph.txt"), QByteArray(64 * 1024, 'x'), "ZQ", ctTeam);
   }
-  EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + Path("ph.txt"))) << failure.toStdString();
+  EXPECT_EQ(failure, u"Не удалось записать файл "_qs + Path("ph.txt") + u": File too large."_qs);
   EXPECT_EQ(Read(Path("ph.txt")), "earlier phantoms\r\n");
   EXPECT_EQ(Read(Path("fantoms.cfg")), "earlier companion\r\n");
   EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "ph.txt"}));

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Writes the phantom files where writing fails on a real file system: a
+# read-only folder, a missing folder, a full disk and a phantom file that is a
+# folder. Each must exit with status 2, name the file in its message, and
+# leave an earlier file of the same name whole.
+#   usage: write_failures.sh WRAITHEN-BATCH EXAMPLES-DIR
+set -uo pipefail
+batch=$1
+examples=$2
+work=$(mktemp -d)
+mounts=()
+cleanup() {
+  local m
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A protocol whose phantom lines take about 300 KB.
+for _ in $(seq 3000); do cat "$examples/protocol.txt"; done > "$work/protocol.txt"
+
+# Runs the batch command writing to $1 and checks the failure.
+expect_failure() {
+  local what=$1 target=$2
+  local status=0
+  "$batch" --type team --tasks "$examples/tasks.txt" --protocol "$work/protocol.txt" \
+    --output "$target" > "$work/out" 2> "$work/err" || status=$?
+  if [ "$status" -ne 2 ]; then fail "$what: exit status $status, not 2"; fi
+  if [ -s "$work/out" ]; then fail "$what: wrote to standard output"; fi
+  if ! grep -qF "Не удалось записать файл $target" "$work/err" &&
+     ! grep -qF "Не удалось записать файл ${target%/*}/fantoms.cfg" "$work/err"; then
+    fail "$what: message does not name the file: $(cat "$work/err")"
+  fi
+  echo "ok: $what: $(cat "$work/err")"
+}
+
+# Gives a folder on its own small file system when this machine lets us mount
+# one (as root), else a plain folder; sets $folder and $mounted.
+make_folder() {
+  folder="$work/$1"
+  mkdir -p "$folder"
+  mounted=no
+  if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o "size=$2" tmpfs "$folder" 2>/dev/null; then
+    mounts+=("$folder")
+    mounted=yes
+  fi
+}
+
+# A read-only folder, with an earlier phantom file in it.
+make_folder readonly 1m
+printf 'earlier\r\n' > "$folder/ph.txt"
+if [ "$mounted" = yes ]; then
+  mount -o remount,ro "$folder"
+  expect_failure "read-only folder" "$folder/ph.txt"
+elif [ "$(id -u)" -ne 0 ]; then
+  chmod 555 "$folder"
+  expect_failure "read-only folder" "$folder/ph.txt"
+  chmod 755 "$folder"
+else
+  echo "skip: read-only folder (root, and no tmpfs could be mounted)"
+fi
+[ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "read-only folder: earlier file changed"
+
+# A missing folder.
+expect_failure "missing folder" "$work/missing/ph.txt"
+[ ! -e "$work/missing" ] || fail "missing folder: it was created"
+
+# A full disk: a 64 KB file system, or a 64 KB file-size limit.
+make_folder full 64k
+printf 'earlier\r\n' > "$folder/ph.txt"
+if [ "$mounted" = yes ]; then
+  expect_failure "full disk" "$folder/ph.txt"
+else
+  (ulimit -f 64; trap '' XFSZ; expect_failure "file-size limit" "$folder/ph.txt")
+fi
+[ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "full disk: earlier file changed"
+[ "$(ls "$folder")" = ph.txt ] || fail "full disk: left $(ls "$folder")"
+
+# A phantom file that is a folder.
+mkdir -p "$work/dir/ph.txt"
+printf 'earlier\r\n' > "$work/dir/fantoms.cfg"
+expect_failure "phantom file is a folder" "$work/dir/ph.txt"
+[ -d "$work/dir/ph.txt" ] || fail "phantom file is a folder: the folder is gone"
+[ "$(cat "$work/dir/fantoms.cfg")" = $'earlier\r' ] || fail "phantom file is a folder: companion written"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all write failures reported"
