@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -119,28 +120,38 @@ QByteArray ReadAll(std::istream& in) {
   return bytes;
 }
 
-// Reads an input file (or standard input for "-") as Windows-1251 bytes.
-std::optional<QByteArray> ReadInput(const QString& path, bool allowStdin, bool utf8,
-                                    std::istream& in, std::ostream& err) {
+// The bytes of one input, as Windows-1251. A regular file is mapped rather
+// than copied; the mapping lives as long as `file`.
+struct Input {
+  std::unique_ptr<QFile> file;
   QByteArray bytes;
+};
+
+// Reads an input file (or standard input for "-").
+std::optional<Input> ReadInput(const QString& path, bool allowStdin, bool utf8, std::istream& in,
+                               std::ostream& err) {
+  Input input;
   if (allowStdin && path == u"-") {
-    bytes = ReadAll(in);
+    input.bytes = ReadAll(in);
   } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    input.file = std::make_unique<QFile>(path);
+    QFile& file = *input.file;
+    const auto failure = [&] {
       err << "wraithen-batch: cannot read " << path.toStdString() << ": "
           << file.errorString().toStdString() << '\n';
       return std::nullopt;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-      err << "wraithen-batch: cannot read " << path.toStdString() << ": "
-          << file.errorString().toStdString() << '\n';
-      return std::nullopt;
+    };
+    if (!file.open(QIODevice::ReadOnly)) return failure();
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+      input.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+    } else {
+      input.bytes = file.readAll();
+      if (file.error() != QFileDevice::NoError) return failure();
     }
   }
-  if (utf8) bytes = Utf8ToCp1251(bytes);
-  return bytes;
+  if (utf8) input.bytes = Utf8ToCp1251(input.bytes);
+  return input;
 }
 
 }  // namespace
@@ -168,8 +179,8 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   TaskList tasks;
   const GenerationResult result =
-      RebuildAndGenerate(tasks, SplitLines(AsStringView(*taskText)),
-                         SplitLines(AsStringView(*protocolText)), AsStringView(options.start),
+      RebuildAndGenerate(tasks, SplitLines(AsStringView(taskText->bytes)),
+                         SplitLines(AsStringView(protocolText->bytes)), AsStringView(options.start),
                          options.type);
   if (!result.message.empty()) {
     err << FromCp1251(result.message).toStdString() << '\n';

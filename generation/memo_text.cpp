@@ -6,10 +6,15 @@ namespace wraithen {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  // The next CR and the next LF, each found once with a vectorised search and
+  // kept until the scan passes it.
+  std::size_t nextCr = text.find('\r');
+  std::size_t nextLf = text.find('\n');
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    if (nextCr < start) nextCr = text.find('\r', start);
+    if (nextLf < start) nextLf = text.find('\n', start);
+    std::size_t end = std::min({nextCr, nextLf, text.size()});
     lines.push_back(text.substr(start, std::min(end - start, kMaxLineLength)));
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     start = end + 1;

@@ -19,55 +19,54 @@ std::string LineError(std::size_t index, std::string_view ending) {
 }
 
 // Reads one protocol line into `phantom`; gives the ending of the line's error
-// message when it cannot be read.
+// message when it cannot be read. The line is tidied once and then only
+// viewed: each cut moves the front of the view.
 std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
                                                  const TaskList& tasks, PhantomLine& phantom) {
-  std::string line = NormaliseLine(raw);
+  const std::string tidy = NormaliseLine(raw);
+  std::string_view line = tidy;
   phantom.first = CutField(line, ' ');
-  const std::string entryTime = CutField(line, ' ');
+  const std::string_view entryTime = CutField(line, ' ');
   CutField(line, ' ');
   CutField(line, ' ');
 
   phantom.elapsed = ReadClockTime(entryTime) - start;
   if (phantom.elapsed < 0) return EarlyLineEnding;
 
-  // The course part runs from the marker to its ")" and one character more.
+  // The course part runs from the marker to its ")" and one character more;
+  // the character just before the marker is dropped with the name.
   const auto marker = line.find(CourseMarker);
-  if (marker == std::string::npos) return UnknownCourseEnding;
+  if (marker == std::string_view::npos) return UnknownCourseEnding;
   const auto close = line.find(')', marker);
-  if (close == std::string::npos) {
-    if (marker != 0) return UnknownCourseEnding;
-    line.clear();
-  } else {
-    line.erase(marker, close - marker + 2);
-  }
-
-  // The character just before the marker is dropped with the name.
+  if (close == std::string_view::npos && marker != 0) return UnknownCourseEnding;
   phantom.name = line.substr(0, marker == 0 ? 0 : marker - 1);
-  line.erase(0, marker);
+  const std::string_view rest =
+      close == std::string_view::npos ? std::string_view() : line.substr(std::min(close + 2, line.size()));
 
   // The problem words are tried as a task name only where one can end: before
   // a word that starts with a digit, and at the end of the line. The words
-  // tried so far are always the front of the line up to the current blank.
-  line += ' ';
+  // tried so far are always the front of `rest` up to the current blank; the
+  // end of `rest` counts as one more blank.
+  const std::size_t n = rest.size();
   std::size_t pos = 0;
   phantom.task = 0;
-  while (pos < line.size()) {
-    const std::size_t blank = line.find(' ', pos);
+  while (pos <= n) {
+    const std::size_t blank = std::min(rest.find(' ', pos), n);
     pos = blank + 1;
-    if (pos == line.size() || IsDigit(line[pos])) {
-      phantom.task = FindTask(tasks, std::string_view(line).substr(0, blank));
+    if (pos > n || (pos < n && IsDigit(rest[pos]))) {
+      phantom.task = FindTask(tasks, rest.substr(0, blank));
       if (phantom.task != 0) break;
     }
   }
   if (phantom.task == 0) return UnknownTaskEnding;
 
-  const std::size_t digitsStart = pos;
-  while (pos < line.size() && IsDigit(line[pos])) ++pos;
-  phantom.digits = line.substr(digitsStart, pos - digitsStart);
-  if (pos < line.size()) ++pos;
+  const std::size_t digitsStart = std::min(pos, n);
+  std::size_t digitsEnd = digitsStart;
+  while (digitsEnd < n && IsDigit(rest[digitsEnd])) ++digitsEnd;
+  phantom.digits = rest.substr(digitsStart, digitsEnd - digitsStart);
 
-  phantom.ok = std::string_view(line).substr(pos).find(AllTestsPhrase) != std::string_view::npos;
+  // One character after the digits is dropped; the verdict is the rest.
+  phantom.ok = rest.substr(std::min(digitsEnd + 1, n)).find(AllTestsPhrase) != std::string_view::npos;
   return std::nullopt;
 }
 
@@ -75,13 +74,16 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
 
 std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type) {
   std::string text;
+  text.reserve(line.name.size() + line.first.size() + line.digits.size() + 40);
   if (type == ctTeam) {
-    text += TwoDigits(line.elapsed / 3600) + ':' + TwoDigits(line.elapsed % 3600 / 60) + ':' +
-            TwoDigits(line.elapsed % 60) + ',';
+    text.append(TwoDigits(line.elapsed / 3600)).append(1, ':');
+    text.append(TwoDigits(line.elapsed % 3600 / 60)).append(1, ':');
+    text.append(TwoDigits(line.elapsed % 60)).append(1, ',');
   }
-  text += line.name + "_ZQ" + line.first + ",---,---," + std::to_string(line.task) + ',';
-  if (type == ctTeam) text += line.ok ? "Ok," : "Bad,";
-  text += line.digits;
+  text.append(line.name).append("_ZQ").append(line.first).append(",---,---,");
+  text.append(std::to_string(line.task)).append(1, ',');
+  if (type == ctTeam) text.append(line.ok ? "Ok," : "Bad,");
+  text.append(line.digits);
   return text;
 }
 

@@ -29,20 +29,29 @@ std::string NormaliseLine(std::string_view text) {
 
   // One pass keeps the first blank of every run; the result equals removing
   // the first blank of the leftmost pair until none is left.
-  std::string result;
-  result.reserve(text.size());
+  std::string result(text.size(), '\0');
+  char* out = result.data();
+  char previous = '\0';
   for (const char c : text) {
-    if (c == kBlank && !result.empty() && result.back() == kBlank) continue;
-    result.push_back(c);
+    if (!(c == kBlank && previous == kBlank)) *out++ = c;
+    previous = c;
   }
+  result.resize(static_cast<std::size_t>(out - result.data()));
   return result;
 }
 
 std::string CutField(std::string& text, char separator) {
+  std::string_view view = text;
+  std::string field(CutField(view, separator));
+  text.erase(0, text.size() - view.size());
+  return field;
+}
+
+std::string_view CutField(std::string_view& text, char separator) {
   const auto k = text.find(separator);
-  if (k == std::string::npos) return {};
-  std::string field = text.substr(0, k);
-  text.erase(0, k + 1);
+  if (k == std::string_view::npos) return {};
+  const std::string_view field = text.substr(0, k);
+  text.remove_prefix(k + 1);
   return field;
 }
 

@@ -17,6 +17,9 @@ std::string NormaliseLine(std::string_view text);
 // empty field and leaves `text` whole.
 std::string CutField(std::string& text, char separator);
 
+// The same cut on a view, without copying: `text` is left viewing the rest.
+std::string_view CutField(std::string_view& text, char separator);
+
 // Reads a lenient decimal or hexadecimal ("$", "x", "0x") integer from the
 // front of `text`, after leading blanks. Digits read up to the first misfit
 // count; the sign counts only when the text ends cleanly after the digits.

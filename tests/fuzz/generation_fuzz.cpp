@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through the whole generation road and checks that a
-// run gives either one phantom line per protocol line or one message.
+// run gives either one phantom line per protocol line or one message, and
+// the same result as the step-by-step reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "memo_text.h"
 #include "phantom_generator.h"
 #include "phrases.h"
+#include "reference_generator.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TaskList tasks;
   const GenerationResult result = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
+  if (result.message != TooManyTasksMessage) {
+    const GenerationResult expected = reference::GeneratePhantoms(protocol, start, type, tasks);
+    Check(result.lines == expected.lines && result.message == expected.message &&
+          result.failedLine == expected.failedLine);
+  }
   if (!result.message.empty()) {
     Check(result.lines.empty());
     Check(result.message == TooManyTasksMessage

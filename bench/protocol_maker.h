@@ -1,0 +1,59 @@
+// Makes realistic protocols and task lists for the benchmarks: a hundred
+// tasks with names of one to three words, and submissions spread over five
+// hours by a few hundred teams.
+#pragma once
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wraithen::bench {
+
+inline const std::string kMarker =
+    "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - ";
+inline const std::string kAllTests =
+    "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
+    "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+inline const std::string kWrongAnswer =
+    "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";  // "Неверный ответ на тесте "
+
+inline std::vector<std::string> TaskNames(int count = 100) {
+  static const char* const words[] = {"Sum", "Max", "Graph", "Tree", "Path", "Pairs", "Game", "Cut"};
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    std::string name = words[i % 8];
+    if (i >= 8) name = std::string(words[(i / 8) % 8]) + " " + name;
+    if (i >= 64) name = "Hard " + name;
+    names.push_back(name + " " + std::to_string(i));  // keeps every name unique
+  }
+  return names;
+}
+
+inline std::string TaskText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += name + "\r\n";
+  return text;
+}
+
+// `lines` protocol lines with CR LF, all readable against TaskNames().
+inline std::string ProtocolText(std::size_t lines) {
+  const auto names = TaskNames();
+  std::mt19937 random(7);
+  std::string text;
+  text.reserve(lines * 140);
+  for (std::size_t i = 0; i < lines; ++i) {
+    const unsigned team = random() % 300;
+    const unsigned seconds = random() % (5 * 3600);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60, seconds % 60);
+    const bool ok = random() % 3 == 0;
+    text += std::to_string(100000 + i) + " " + time + " " + std::to_string(team) + " 1 Team" +
+            std::to_string(team) + " (" + kMarker + "C++ 17) " + names[random() % names.size()] + " " +
+            std::to_string(random() % 101) + " " + (ok ? kAllTests : kWrongAnswer + std::to_string(random() % 50)) +
+            "\r\n";
+  }
+  return text;
+}
+
+}  // namespace wraithen::bench

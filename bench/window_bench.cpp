@@ -1,0 +1,56 @@
+// Times the window's Generate on a protocol file, offscreen:
+//   window_bench PROTOCOL TASKS
+// Prints the time to paste the protocol and the time of Generate.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+
+#include <cstdio>
+
+#include "Unit1.h"
+#include "cp1251.h"
+
+namespace {
+
+class SilentDialogs : public wraithen::Dialogs {
+ public:
+  void ShowMessage(QWidget*, const QString&, const QString& text) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  }
+  std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
+};
+
+QByteArray ReadFile(const char* path) {
+  QFile file(QString::fromLocal8Bit(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: window_bench PROTOCOL TASKS\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  SilentDialogs dialogs;
+  wraithen::TForm1 form(&dialogs);
+  form.show();
+
+  form.tasks->setPlainText(wraithen::FromCp1251(ReadFile(argv[2])));
+  QElapsedTimer timer;
+  timer.start();
+  form.Log->setPlainText(wraithen::FromCp1251(ReadFile(argv[1])));
+  const double pasteSeconds = timer.nsecsElapsed() / 1e9;
+
+  form.TOlymp->item(0)->setSelected(true);
+  timer.restart();
+  form.Button1Click();
+  const double generateSeconds = timer.nsecsElapsed() / 1e9;
+
+  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
+              generateSeconds, form.fant->document()->blockCount() - 1);
+  return 0;
+}
