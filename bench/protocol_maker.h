@@ -43,8 +43,8 @@ inline std::string ProtocolText(std::size_t lines) {
   std::string text;
   text.reserve(lines * 140);
   for (std::size_t i = 0; i < lines; ++i) {
-    const unsigned team = random() % 300;
-    const unsigned seconds = random() % (5 * 3600);
+    const auto team = static_cast<unsigned>(random() % 300);
+    const auto seconds = static_cast<unsigned>(random() % (5 * 3600));
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60, seconds % 60);
     const bool ok = random() % 3 == 0;

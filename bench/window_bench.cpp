@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   form.Log->setPlainText(wraithen::FromCp1251(ReadFile(argv[1])));
-  const double pasteSeconds = timer.nsecsElapsed() / 1e9;
+  const double pasteSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
   form.TOlymp->item(0)->setSelected(true);
   timer.restart();
   form.Button1Click();
-  const double generateSeconds = timer.nsecsElapsed() / 1e9;
+  const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
   std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
               generateSeconds, form.fant->document()->blockCount() - 1);

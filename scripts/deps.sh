@@ -9,7 +9,7 @@ WRAITHEN_PACKAGES=(
 )
 
 # Only for the fuzz targets, the benchmarks and the package check.
-WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file)
+WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils)
 
 install_deps() {
   local missing=()

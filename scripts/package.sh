@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package into build-package/ and checks it: its
+# dependencies, its files, and the programs run from a scratch root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+install_deps
+
+build=build-package
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  ${WRAITHEN_CMAKE_ARGS:-}
+cmake --build "$build" -j"$(nproc)"
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/wraithen_*.deb)
+echo "== built $deb"
+
+failures=0
+check() { if "$@"; then echo "ok: ${check_what}"; else echo "FAIL: ${check_what}"; failures=$((failures + 1)); fi; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  check_what="depends on $lib"; check grep -q "$lib" <<< "$depends"
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/wraithen usr/bin/wraithen-batch usr/share/applications/wraithen.desktop \
+            usr/share/icons/hicolor/scalable/apps/wraithen.svg; do
+  check_what="contains /$file"; check test -f "$root/$file"
+done
+check_what="installs nothing else"
+check test "$(cd "$root" && find . -type f | sort | tr '\n' ' ')" = \
+  "./usr/bin/wraithen ./usr/bin/wraithen-batch ./usr/share/applications/wraithen.desktop ./usr/share/icons/hicolor/scalable/apps/wraithen.svg "
+if command -v desktop-file-validate > /dev/null; then
+  check_what="desktop entry is valid"; check desktop-file-validate "$root/usr/share/applications/wraithen.desktop"
+fi
+check_what="wraithen-batch --version runs"
+check "$root/usr/bin/wraithen-batch" --version
+check_what="wraithen-batch turns the example into phantom lines"
+check cmp <("$root/usr/bin/wraithen-batch" --type individual --tasks examples/tasks.txt \
+              --protocol examples/protocol.txt) \
+          <(printf 'Sidorova_ZQ21,---,---,1,100\r\nSidorova_ZQ21,---,---,1,0\r\nPetrov_ZQ17,---,---,2,10\r\n')
+
+[ "$failures" -eq 0 ] || { echo "$failures package checks failed"; exit 1; }
+echo "package checks passed"
