@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "phrases.h"
+
 namespace wraithen::bench {
 
-inline const std::string kMarker =
-    "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - ";
-inline const std::string kAllTests =
-    "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
-    "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+inline const std::string kMarker(CourseMarker);
+inline const std::string kAllTests(AllTestsPhrase);
 inline const std::string kWrongAnswer =
     "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";  // "Неверный ответ на тесте "
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,16 +27,9 @@ constexpr char kExampleIndividual[] =
     "Sidorova_ZQ21,---,---,1,0\r\n"
     "Petrov_ZQ17,---,---,2,10\r\n";
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testing_support::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testing_support::WriteBytes(path, bytes)); }
 
 struct BatchRun {
   int status;
@@ -89,8 +84,8 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
     const BatchRun run = RunWith(args);
     EXPECT_EQ(run.status, kExitOk) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Read(dir.filePath("out.txt")), c.phantoms);
-    EXPECT_EQ(Read(dir.filePath(c.companion)), c.companionText);
+    EXPECT_EQ(ReadBytes(dir.filePath("out.txt")), c.phantoms);
+    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,9 +60,7 @@ class LargeInputTest : public testing::Test {
   }
 
   void Write(const char* name, const QByteArray& bytes) {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(testing_support::WriteBytes(dir_.filePath(name), bytes));
   }
 
   // Runs on `protocol` for a team competition, the phantom file in `out.txt`.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,16 +14,9 @@
 namespace wraithen {
 namespace {
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testing_support::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testing_support::WriteBytes(path, bytes)); }
 
 class PhantomFilesTest : public testing::Test {
  protected:
@@ -40,8 +35,8 @@ TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
     QTemporaryDir dir;
     const QByteArray text = "00:12:05,\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,Ok,10\r\n";
     ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), "");
-    EXPECT_EQ(Read(dir.filePath("ph.txt")), text);
-    EXPECT_EQ(Read(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n");
+    EXPECT_EQ(ReadBytes(dir.filePath("ph.txt")), text);
+    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
   }
 }
@@ -50,8 +45,8 @@ TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
   for (const QByteArray& text : {QByteArray(), QByteArray("typed by hand\r\nno final break"),
                                 QByteArray("a\0b", 3)}) {
     ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), "");
-    EXPECT_EQ(Read(Path("out")), text);
-    EXPECT_EQ(Read(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
+    EXPECT_EQ(ReadBytes(Path("out")), text);
+    EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
   }
 }
 
@@ -60,15 +55,15 @@ TEST_F(PhantomFilesTest, ReplacesEarlierFilesAndNamesTheLastSave) {
   ASSERT_EQ(WritePhantomFiles(Path("first.txt"), "1\r\n", "ZQ", ctTeam), "");
   ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "2\r\n", "Team", ctTeam), "");
   ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "3\r\n", "Team", ctTeam), "");
-  EXPECT_EQ(Read(Path("first.txt")), "1\r\n");
-  EXPECT_EQ(Read(Path("second.txt")), "3\r\n");
-  EXPECT_EQ(Read(Path("fantoms.cfg")), "Team\r\nsecond.txt\r\n");
+  EXPECT_EQ(ReadBytes(Path("first.txt")), "1\r\n");
+  EXPECT_EQ(ReadBytes(Path("second.txt")), "3\r\n");
+  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "Team\r\nsecond.txt\r\n");
   EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "first.txt", "second.txt"}));
 }
 
 TEST_F(PhantomFilesTest, WritesTheBareNameInWindows1251) {
   ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual), "");
-  EXPECT_EQ(Read(Path("pfantoms.cfg")), "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
+  EXPECT_EQ(ReadBytes(Path("pfantoms.cfg")), "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
 }
 
 TEST_F(PhantomFilesTest, APathWithoutAFolderWritesIntoTheCurrentOne) {
@@ -77,8 +72,8 @@ TEST_F(PhantomFilesTest, APathWithoutAFolderWritesIntoTheCurrentOne) {
   const QString failure = WritePhantomFiles("bare.txt", "x", "ZQ", ctTeam);
   QDir::setCurrent(previous);
   ASSERT_EQ(failure, "");
-  EXPECT_EQ(Read(Path("bare.txt")), "x");
-  EXPECT_EQ(Read(Path("fantoms.cfg")), "ZQ\r\nbare.txt\r\n");
+  EXPECT_EQ(ReadBytes(Path("bare.txt")), "x");
+  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\nbare.txt\r\n");
 }
 
 TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
@@ -90,11 +85,11 @@ TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
     Write(Path(c.name), "earlier");
     EXPECT_EQ(WritePhantomFiles(Path(c.name), "new", "ZQ", c.type),
               QString(u"Файл фантомов не может называться %1."_qs).arg(c.name));
-    EXPECT_EQ(Read(Path(c.name)), "earlier");
+    EXPECT_EQ(ReadBytes(Path(c.name)), "earlier");
   }
   // The other type's companion name is an ordinary name.
   ASSERT_EQ(WritePhantomFiles(Path("pfantoms.cfg"), "new", "ZQ", ctTeam), "");
-  EXPECT_EQ(Read(Path("fantoms.cfg")), "ZQ\r\npfantoms.cfg\r\n");
+  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\npfantoms.cfg\r\n");
 }
 
 TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
@@ -113,7 +108,7 @@ TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("fantoms.cfg"));
   const QString failure = WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam);
   EXPECT_TRUE(failure.contains(Path("fantoms.cfg"))) << failure.toStdString();
-  EXPECT_EQ(Read(Path("ph.txt")), "lines\r\n");
+  EXPECT_EQ(ReadBytes(Path("ph.txt")), "lines\r\n");
 }
 
 // Holds a file-size limit for the test process, so that a write fails as on a
@@ -146,8 +141,8 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
     failure = WritePhantomFiles(Path("ph.txt"), QByteArray(64 * 1024, 'x'), "ZQ", ctTeam);
   }
   EXPECT_EQ(failure, u"Не удалось записать файл "_qs + Path("ph.txt") + u": File too large."_qs);
-  EXPECT_EQ(Read(Path("ph.txt")), "earlier phantoms\r\n");
-  EXPECT_EQ(Read(Path("fantoms.cfg")), "earlier companion\r\n");
+  EXPECT_EQ(ReadBytes(Path("ph.txt")), "earlier phantoms\r\n");
+  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "earlier companion\r\n");
   EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "ph.txt"}));
 }
 

@@ -17,6 +17,8 @@
 
 #include <deque>
 
+#include "support/files.h"
+
 namespace wraithen {
 namespace {
 
@@ -50,10 +52,7 @@ QString Submission(const QString& first, const QString& time, const QString& nam
   return first + u" "_qs + time + u" 1 1 "_qs + name + u"("_qs + kMarker + u"C++) "_qs + tail;
 }
 
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testing_support::ReadBytes;
 
 }  // namespace
 
@@ -299,9 +298,9 @@ class Unit1Test : public QObject {
     dialogs_.answers = {Path(u"итог.txt"_qs)};
     ChooseMenu(form_->N1);
     QVERIFY(dialogs_.messages.empty());
-    QCOMPARE(Read(Path(u"итог.txt"_qs)),
+    QCOMPARE(ReadBytes(Path(u"итог.txt"_qs)),
              QByteArray("Sidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,10\r\n"));
-    QCOMPARE(Read(Path(u"pfantoms.cfg"_qs)),
+    QCOMPARE(ReadBytes(Path(u"pfantoms.cfg"_qs)),
              QByteArray("\xd4\xe0\xed\xf2\xee\xec\xfb 1\r\n\xe8\xf2\xee\xe3.txt\r\n"));
     QVERIFY(!QFile::exists(Path(u"fantoms.cfg"_qs)));
   }
@@ -309,8 +308,8 @@ class Unit1Test : public QObject {
   void savesBeforeAnyGenerateAndAnEmptyMemo() {
     dialogs_.answers = {Path(u"empty.txt"_qs)};
     ChooseMenu(form_->N1);
-    QCOMPARE(Read(Path(u"empty.txt"_qs)), QByteArray());
-    QCOMPARE(Read(Path(u"fantoms.cfg"_qs)), QByteArray("ZQ\r\nempty.txt\r\n"));
+    QCOMPARE(ReadBytes(Path(u"empty.txt"_qs)), QByteArray());
+    QCOMPARE(ReadBytes(Path(u"fantoms.cfg"_qs)), QByteArray("ZQ\r\nempty.txt\r\n"));
   }
 
   void keepsHandTypedTextAsItStands() {
@@ -319,7 +318,7 @@ class Unit1Test : public QObject {
     Type(form_->fant, u"last"_qs);
     dialogs_.answers = {Path(u"hand.txt"_qs)};
     ChooseMenu(form_->N1);
-    QCOMPARE(Read(Path(u"hand.txt"_qs)), QByteArray("a\xa0" "b\r\nlast"));
+    QCOMPARE(ReadBytes(Path(u"hand.txt"_qs)), QByteArray("a\xa0" "b\r\nlast"));
   }
 
   void proposesTheLastChosenNameAndCancelWritesNothing() {
