@@ -17,6 +17,7 @@
 
 #include <deque>
 
+#include "cp1251.h"
 #include "support/files.h"
 
 namespace wraithen {
@@ -338,6 +339,25 @@ class Unit1Test : public QObject {
     QCOMPARE(dialogs_.messages.size(), 1u);
     QVERIFY2(dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs + target + u": "_qs),
              qPrintable(dialogs_.messages[0].text));
+  }
+
+  void takesALargePasteOfAnyBytes() {
+    // Random bytes with every value, NUL and line breaks among them, and a
+    // line far over 4096 characters: one message, nothing appended.
+    QByteArray bytes(8 << 20, Qt::Uninitialized);
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<char>(state >> 24);
+    }
+    bytes.replace(0, 20001, QByteArray(20000, 'x') + '\n');
+    form_->Log->setPlainText(FromCp1251(bytes));
+    Paste(form_->tasks, u"Sum\n"_qs);
+    ChooseType(0);
+    Click(form_->Button1);
+    QCOMPARE(MessageTexts(), QStringList{u"Ошибка в строке 0 (переход через 00:00)."_qs});
+    QVERIFY(form_->fant->document()->isEmpty());
+    QCOMPARE(form_->Log->textCursor().selectedText().size(), 20000);
   }
 
   void exitClosesTheWindow() {
