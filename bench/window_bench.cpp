@@ -49,8 +49,21 @@ int main(int argc, char** argv) {
   timer.restart();
   form.Button1Click();
   const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const int phantomLines = form.fant->document()->blockCount() - 1;
 
-  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
-              generateSeconds, form.fant->document()->blockCount() - 1);
+  // The parts of Generate that the window adds to the logic's own work.
+  timer.restart();
+  const wraithen::MemoLines lines = form.Log->Lines();
+  const double readSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const std::vector<std::string> phantoms(static_cast<std::size_t>(phantomLines),
+                                          "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100");
+  wraithen::Memo other;
+  timer.restart();
+  other.AppendLines(phantoms);
+  const double appendSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+
+  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n"
+              "read_lines_seconds %.3f\nappend_lines_seconds %.3f\n",
+              pasteSeconds, generateSeconds, phantomLines, readSeconds, appendSeconds);
   return 0;
 }

@@ -5,7 +5,10 @@
 namespace wraithen {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+  // Room for a line per break, counted in one fast pass, spares the vector
+  // its regrowth on long texts.
   std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   // The next CR and the next LF, each found once with a vectorised search and
   // kept until the scan passes it.
   std::size_t nextCr = text.find('\r');

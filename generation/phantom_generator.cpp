@@ -19,11 +19,12 @@ std::string LineError(std::size_t index, std::string_view ending) {
 }
 
 // Reads one protocol line into `phantom`; gives the ending of the line's error
-// message when it cannot be read. The line is tidied once and then only
-// viewed: each cut moves the front of the view.
+// message when it cannot be read. The line is tidied once, into `tidy`, and
+// then only viewed: each cut moves the front of the view.
 std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
-                                                 const TaskList& tasks, PhantomLine& phantom) {
-  const std::string tidy = NormaliseLine(raw);
+                                                 const TaskList& tasks, std::string& tidy,
+                                                 PhantomLine& phantom) {
+  NormaliseLine(raw, tidy);
   std::string_view line = tidy;
   phantom.first = CutField(line, ' ');
   const std::string_view entryTime = CutField(line, ' ');
@@ -94,8 +95,9 @@ GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
   GenerationResult result;
   result.lines.reserve(protocol.size());
   PhantomLine phantom;
+  std::string tidy;
   for (std::size_t i = 0; i < protocol.size(); ++i) {
-    if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, phantom)) {
+    if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, tidy, phantom)) {
       return {{}, LineError(i, *ending), i};
     }
     result.lines.push_back(FormatPhantomLine(phantom, type));

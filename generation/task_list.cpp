@@ -12,6 +12,7 @@ std::string BuildTaskList(TaskList& list, const std::vector<std::string_view>& l
     if (line.ends_with(kLogSuffix)) line.resize(line.size() - kLogSuffix.size());
     if (line.empty()) continue;
     if (list.TaskCount == kTaskCapacity) return std::string(TooManyTasksMessage);
+    list.lastBytes[list.TaskCount] = line.back();
     list.entries[list.TaskCount++] = std::move(line);
   }
   return {};
@@ -20,10 +21,9 @@ std::string BuildTaskList(TaskList& list, const std::vector<std::string_view>& l
 int FindTask(const TaskList& list, std::string_view query) {
   int result = 0;
   for (int i = 1; i <= list.TaskCount; ++i) {
-    const std::string& entry = list.entries[i - 1];
     // The last byte settles most entries without a full comparison.
-    if (!query.empty() && (entry.empty() || entry.back() != query.back())) continue;
-    if (!std::string_view(entry).ends_with(query)) continue;
+    if (!query.empty() && list.lastBytes[i - 1] != query.back()) continue;
+    if (!std::string_view(list.entries[i - 1]).ends_with(query)) continue;
     if (result != 0) return 0;
     result = i;
   }

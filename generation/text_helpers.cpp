@@ -23,21 +23,27 @@ int DigitValue(char c, int base) {
 }  // namespace
 
 std::string NormaliseLine(std::string_view text) {
+  std::string result;
+  NormaliseLine(text, result);
+  return result;
+}
+
+void NormaliseLine(std::string_view text, std::string& out) {
+  out.clear();
   const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return;
   text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 
   // One pass keeps the first blank of every run; the result equals removing
   // the first blank of the leftmost pair until none is left.
-  std::string result(text.size(), '\0');
-  char* out = result.data();
+  out.resize(text.size());
+  char* next = out.data();
   char previous = '\0';
   for (const char c : text) {
-    if (!(c == kBlank && previous == kBlank)) *out++ = c;
+    if (!(c == kBlank && previous == kBlank)) *next++ = c;
     previous = c;
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
-  return result;
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string CutField(std::string& text, char separator) {

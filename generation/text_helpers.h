@@ -12,6 +12,9 @@ namespace wraithen {
 // shortened to one.
 std::string NormaliseLine(std::string_view text);
 
+// The same into `out`, reusing its storage.
+void NormaliseLine(std::string_view text, std::string& out);
+
 // Cuts `text` up to the first `separator`: returns what stood before it and
 // removes that and the separator from `text`. Without a separator, returns an
 // empty field and leaves `text` whole.

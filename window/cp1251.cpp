@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace wraithen {
 namespace {
 
@@ -36,6 +38,21 @@ QString FromCp1251(QByteArrayView bytes) {
   return decoder.decode(bytes);
 }
 
-QByteArray Utf8ToCp1251(QByteArrayView bytes) { return ToCp1251(QString::fromUtf8(bytes)); }
+QByteArray Utf8ToCp1251(QByteArrayView bytes) {
+  // In pieces, so that a large input never stands whole as UTF-16 text. Each
+  // piece ends before a character's continuation bytes, so no character is
+  // split between two pieces.
+  constexpr qsizetype kPiece = qsizetype{1} << 20;
+  const auto isContinuation = [&](qsizetype at) { return (static_cast<uchar>(bytes[at]) & 0xc0) == 0x80; };
+  QByteArray result;
+  result.reserve(bytes.size());
+  for (qsizetype at = 0; at < bytes.size();) {
+    qsizetype end = std::min(at + kPiece, bytes.size());
+    for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 && isContinuation(end); ++back) --end;
+    result += ToCp1251(QString::fromUtf8(bytes.sliced(at, end - at)));
+    at = end;
+  }
+  return result;
+}
 
 }  // namespace wraithen

@@ -38,7 +38,10 @@ void Memo::AppendLines(const std::vector<std::string>& lines) {
   const std::string appended = AppendedText(endsWithBreak, lines);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
+  // One edit block lets the layout catch up once, not once per line.
+  cursor.beginEditBlock();
   cursor.insertText(FromCp1251(appended));
+  cursor.endEditBlock();
 }
 
 void Memo::SelectLine(int index) {

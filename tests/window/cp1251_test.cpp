@@ -36,5 +36,20 @@ TEST(Cp1251, ConvertsUtf8Input) {
   EXPECT_EQ(Utf8ToCp1251(""), QByteArray());
 }
 
+TEST(Cp1251, ConvertsUtf8AcrossItsPieces) {
+  // Two- and four-byte sequences fall across every piece boundary, and a
+  // sequence cut short at the very end becomes one "?".
+  const QByteArray unit = "\xd0\xaf\xf0\x9f\x98\x80z";  // "Я", an emoji, "z"
+  QByteArray input;
+  QByteArray expected;
+  while (input.size() < (3 << 20)) {
+    input += unit;
+    expected += "\xdf?z";
+  }
+  input += "\xd0";
+  expected += "?";
+  EXPECT_EQ(Utf8ToCp1251(input), expected);
+}
+
 }  // namespace
 }  // namespace wraithen
