@@ -178,7 +178,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (!protocolText) return kExitFailure;
 
   TaskList tasks;
-  const GenerationResult result =
+  const PhantomText result =
       RebuildAndGenerate(tasks, SplitLines(AsStringView(taskText->bytes)),
                          SplitLines(AsStringView(protocolText->bytes)), AsStringView(options.start),
                          options.type);
@@ -187,17 +187,16 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return kExitRunError;
   }
 
-  const std::string phantomText = AppendedText(true, result.lines);
   if (options.outputPath) {
     const QString failure =
-        WritePhantomFiles(*options.outputPath, phantomText, options.name, options.type);
+        WritePhantomFiles(*options.outputPath, result.text, options.name, options.type);
     if (!failure.isEmpty()) {
       err << "wraithen-batch: " << failure.toStdString() << '\n';
       return kExitFailure;
     }
     return kExitOk;
   }
-  out.write(phantomText.data(), static_cast<std::streamsize>(phantomText.size()));
+  out.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   out.flush();
   if (!out) {
     err << "wraithen-batch: cannot write the phantom lines to standard output\n";

@@ -15,7 +15,7 @@ void BM_GeneratePhantoms(benchmark::State& state) {
   const auto taskLines = SplitLines(taskText);
   TaskList tasks;
   for (auto _ : state) {
-    GenerationResult result = RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
+    PhantomText result = RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
     if (!result.message.empty()) state.SkipWithError(result.message.c_str());
     benchmark::DoNotOptimize(result);
   }

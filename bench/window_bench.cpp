@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
   timer.restart();
   const wraithen::MemoLines lines = form.Log->Lines();
   const double readSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  const std::vector<std::string> phantoms(static_cast<std::size_t>(phantomLines),
-                                          "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100");
+  std::string phantoms;
+  for (int i = 0; i < phantomLines; ++i) phantoms += "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100\r\n";
   wraithen::Memo other;
   timer.restart();
   other.AppendLines(phantoms);

@@ -25,22 +25,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::string AppendedText(bool textEndsWithBreak, const std::vector<std::string>& lines) {
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  std::string text;
-  text.reserve(size);
-  // Either way of appending leaves the text ending as it did, so every line
-  // goes the same way.
-  for (const auto& line : lines) {
-    if (textEndsWithBreak) {
-      text += line;
-      text += "\r\n";
-    } else {
-      text += "\r\n";
-      text += line;
-    }
-  }
+std::string AppendedText(bool textEndsWithBreak, std::string_view linesText) {
+  // After a text without a break every line goes in behind a CR LF of its
+  // own, which is the same as the lines' text moved one CR LF later.
+  if (textEndsWithBreak || linesText.empty()) return std::string(linesText);
+  std::string text = "\r\n";
+  text += linesText.substr(0, linesText.size() - 2);
   return text;
 }
 

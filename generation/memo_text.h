@@ -17,8 +17,9 @@ inline constexpr std::size_t kMaxLineLength = 4096;
 // characters. The views point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// Returns what appending `lines` one by one adds to a text: each line and a
-// CR LF when the text is empty or ends with a break, else a CR LF and the line.
-std::string AppendedText(bool textEndsWithBreak, const std::vector<std::string>& lines);
+// Returns what appending lines one by one adds to a text: each line and a
+// CR LF when the text is empty or ends with a break, else a CR LF and the
+// line. The lines come as `linesText`, each followed by CR LF.
+std::string AppendedText(bool textEndsWithBreak, std::string_view linesText);
 
 }  // namespace wraithen

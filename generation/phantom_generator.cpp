@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "phrases.h"
 #include "text_helpers.h"
@@ -71,50 +72,87 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
   return std::nullopt;
 }
 
+// Reads the protocol from its last line to its first and hands each phantom
+// line to `emit` in the order the lines are appended, so that no line needs
+// storing or reversing. Every line is read the same way whatever its
+// neighbours, so the first failing line in protocol order is the failing line
+// with the lowest index; once one is found, the lines before it are still read
+// for an earlier failure, and nothing more is emitted.
+template <typename Emit>
+std::optional<std::pair<std::size_t, std::string_view>> ReadProtocol(
+    const std::vector<std::string_view>& protocol, std::string_view startTime,
+    const TaskList& tasks, Emit&& emit) {
+  const std::int64_t start = ReadClockTime(startTime);
+  std::optional<std::pair<std::size_t, std::string_view>> failure;
+  PhantomLine phantom;
+  std::string tidy;
+  for (std::size_t i = protocol.size(); i-- > 0;) {
+    if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, tidy, phantom)) {
+      failure.emplace(i, *ending);
+    } else if (!failure) {
+      emit(phantom);
+    }
+  }
+  return failure;
+}
+
 }  // namespace
 
 std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type) {
   std::string text;
   text.reserve(line.name.size() + line.first.size() + line.digits.size() + 40);
-  if (type == ctTeam) {
-    text.append(TwoDigits(line.elapsed / 3600)).append(1, ':');
-    text.append(TwoDigits(line.elapsed % 3600 / 60)).append(1, ':');
-    text.append(TwoDigits(line.elapsed % 60)).append(1, ',');
-  }
-  text.append(line.name).append("_ZQ").append(line.first).append(",---,---,");
-  text.append(std::to_string(line.task)).append(1, ',');
-  if (type == ctTeam) text.append(line.ok ? "Ok," : "Bad,");
-  text.append(line.digits);
+  AppendPhantomLine(text, line, type);
   return text;
+}
+
+void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionType type) {
+  if (type == ctTeam) {
+    out.append(TwoDigits(line.elapsed / 3600)).append(1, ':');
+    out.append(TwoDigits(line.elapsed % 3600 / 60)).append(1, ':');
+    out.append(TwoDigits(line.elapsed % 60)).append(1, ',');
+  }
+  out.append(line.name).append("_ZQ").append(line.first).append(",---,---,");
+  out.append(std::to_string(line.task)).append(1, ',');
+  if (type == ctTeam) out.append(line.ok ? "Ok," : "Bad,");
+  out.append(line.digits);
 }
 
 GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks) {
-  const std::int64_t start = ReadClockTime(startTime);
   GenerationResult result;
-  result.lines.reserve(protocol.size());
-  PhantomLine phantom;
-  std::string tidy;
-  for (std::size_t i = 0; i < protocol.size(); ++i) {
-    if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, tidy, phantom)) {
-      return {{}, LineError(i, *ending), i};
-    }
+  const auto failure = ReadProtocol(protocol, startTime, tasks, [&](const PhantomLine& phantom) {
     result.lines.push_back(FormatPhantomLine(phantom, type));
-  }
-  // The phantom of the last protocol line comes first.
-  std::reverse(result.lines.begin(), result.lines.end());
+  });
+  if (failure) return {{}, LineError(failure->first, failure->second), failure->first};
   return result;
 }
 
-GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
-                                    const std::vector<std::string_view>& protocol,
-                                    std::string_view startTime, CompetitionType type) {
+PhantomText GeneratePhantomText(const std::vector<std::string_view>& protocol,
+                                std::string_view startTime, CompetitionType type,
+                                const TaskList& tasks) {
+  // A phantom line is never much longer than its protocol line; room that
+  // stays unused is never touched.
+  std::size_t room = 0;
+  for (const std::string_view line : protocol) room += line.size() + 48;
+  PhantomText result;
+  result.text.reserve(room);
+  const auto failure = ReadProtocol(protocol, startTime, tasks, [&](const PhantomLine& phantom) {
+    AppendPhantomLine(result.text, phantom, type);
+    result.text += "\r\n";
+  });
+  if (failure) return {{}, LineError(failure->first, failure->second), failure->first};
+  return result;
+}
+
+PhantomText RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
+                               const std::vector<std::string_view>& protocol,
+                               std::string_view startTime, CompetitionType type) {
   tasks.TaskCount = 0;
   if (std::string refusal = BuildTaskList(tasks, taskLines); !refusal.empty()) {
     return {{}, std::move(refusal), std::nullopt};
   }
-  return GeneratePhantoms(protocol, startTime, type, tasks);
+  return GeneratePhantomText(protocol, startTime, type, tasks);
 }
 
 }  // namespace wraithen

@@ -28,6 +28,9 @@ struct PhantomLine {
 // ctTeam, without them otherwise.
 std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
 
+// Appends FormatPhantomLine(line, type) to `out`.
+void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionType type);
+
 // Either the phantom lines to append, in order, or one message; never both.
 struct GenerationResult {
   std::vector<std::string> lines;
@@ -35,17 +38,30 @@ struct GenerationResult {
   std::optional<std::size_t> failedLine;  // index of the protocol line the message names
 };
 
-// Reads every protocol line against `tasks` and the start time. Stops at the
-// first unreadable line with its message; otherwise gives the phantom lines of
-// the last protocol line first.
+// The same outcome with the lines as one text, each followed by CR LF: what
+// appending them adds to an empty text.
+struct PhantomText {
+  std::string text;
+  std::string message;
+  std::optional<std::size_t> failedLine;
+};
+
+// Reads every protocol line against `tasks` and the start time. The first
+// unreadable line gives its message and no phantom line at all; otherwise the
+// phantom line of the last protocol line comes first.
 GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks);
 
+// GeneratePhantoms with the lines as one text, built without a string a line.
+PhantomText GeneratePhantomText(const std::vector<std::string_view>& protocol,
+                                std::string_view startTime, CompetitionType type,
+                                const TaskList& tasks);
+
 // The Generate road once the type is known: empties `tasks`, rebuilds it from
-// `taskLines` and runs GeneratePhantoms, or gives the task list's refusal.
-GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
-                                    const std::vector<std::string_view>& protocol,
-                                    std::string_view startTime, CompetitionType type);
+// `taskLines` and runs GeneratePhantomText, or gives the task list's refusal.
+PhantomText RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
+                               const std::vector<std::string_view>& protocol,
+                               std::string_view startTime, CompetitionType type);
 
 }  // namespace wraithen

@@ -148,7 +148,7 @@ void TForm1::Button1Click() {
   const MemoLines taskLines = tasks->Lines();
   const MemoLines protocol = Log->Lines();
   const QByteArray start = ToCp1251(Time->text());
-  const GenerationResult result =
+  const PhantomText result =
       RebuildAndGenerate(TaskList_, taskLines.lines, protocol.lines,
                          AsStringView(start), CompetitionType_);
   if (!result.message.empty()) {
@@ -156,7 +156,7 @@ void TForm1::Button1Click() {
     if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));
     return;
   }
-  fant->AppendLines(result.lines);
+  fant->AppendLines(result.text);
 }
 
 void TForm1::Button2Click() { Log->clear(); }

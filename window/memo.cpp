@@ -32,10 +32,10 @@ MemoLines Memo::Lines() const {
   return result;
 }
 
-void Memo::AppendLines(const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
+void Memo::AppendLines(std::string_view linesText) {
+  if (linesText.empty()) return;
   const bool endsWithBreak = document()->lastBlock().text().isEmpty();
-  const std::string appended = AppendedText(endsWithBreak, lines);
+  const std::string appended = AppendedText(endsWithBreak, linesText);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   // One edit block lets the layout catch up once, not once per line.

@@ -30,8 +30,9 @@ class Memo : public QPlainTextEdit {
 
   MemoLines Lines() const;
 
-  // Appends `lines` (Windows-1251) at the end of the text in one edit.
-  void AppendLines(const std::vector<std::string>& lines);
+  // Appends lines at the end of the text in one edit. They come as one
+  // Windows-1251 text, each line followed by CR LF.
+  void AppendLines(std::string_view linesText);
 
   // Puts the caret on line `index` (0-based) and selects that line.
   void SelectLine(int index);

@@ -38,18 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto protocol = SplitLines(rest);
 
   TaskList tasks;
-  const GenerationResult result = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
-  if (result.message != TooManyTasksMessage) {
-    const GenerationResult expected = reference::GeneratePhantoms(protocol, start, type, tasks);
-    Check(result.lines == expected.lines && result.message == expected.message &&
-          result.failedLine == expected.failedLine);
+  const PhantomText text = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
+  if (text.message == TooManyTasksMessage) {
+    Check(text.text.empty() && !text.failedLine);
+    return 0;
   }
+  const GenerationResult result = GeneratePhantoms(protocol, start, type, tasks);
+  const GenerationResult expected = reference::GeneratePhantoms(protocol, start, type, tasks);
+  Check(result.lines == expected.lines && result.message == expected.message &&
+        result.failedLine == expected.failedLine);
+  std::string joined;
+  for (const auto& line : result.lines) joined += line + "\r\n";
+  Check(text.text == joined && text.message == result.message && text.failedLine == result.failedLine);
+
   if (!result.message.empty()) {
     Check(result.lines.empty());
-    Check(result.message == TooManyTasksMessage
-              ? !result.failedLine
-              : result.failedLine && *result.failedLine < protocol.size() &&
-                    std::string_view(result.message).starts_with(LineErrorPrefix));
+    Check(result.failedLine && *result.failedLine < protocol.size() &&
+          std::string_view(result.message).starts_with(LineErrorPrefix));
     return 0;
   }
   Check(result.lines.size() == protocol.size());

@@ -41,12 +41,19 @@ TEST(SplitLines, ReadsAtMost4096CharactersOfALine) {
 }
 
 TEST(AppendedText, FollowsTheEndOfTheText) {
-  const std::vector<std::string> two = {"one", "two"};
-  EXPECT_EQ(AppendedText(true, two), "one\r\ntwo\r\n");
-  EXPECT_EQ(AppendedText(false, two), "\r\none\r\ntwo");
-  EXPECT_EQ(AppendedText(true, {}), "");
-  EXPECT_EQ(AppendedText(false, {}), "");
-  EXPECT_EQ(AppendedText(true, {""}), "\r\n");
+  const struct {
+    bool endsWithBreak;
+    std::string_view lines, expected;
+  } cases[] = {
+      {true, "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+      {false, "one\r\ntwo\r\n", "\r\none\r\ntwo"},
+      {true, "", ""},
+      {false, "", ""},
+      {true, "\r\n", "\r\n"},    // one empty line
+      {false, "\r\n", "\r\n"},
+      {false, "a\r\n\r\n", "\r\na\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AppendedText(c.endsWithBreak, c.lines), c.expected) << c.lines;
 }
 
 }  // namespace

@@ -45,12 +45,21 @@ TEST_P(GeneratePhantomsTest, GivesLinesOrOneMessage) {
   const Case& c = GetParam();
   const std::vector<std::string_view> protocol(c.protocol.begin(), c.protocol.end());
   for (const CompetitionType type : {ctTeam, ctIndividual}) {
+    const char* const form = type == ctTeam ? "team" : "individual";
+    const std::vector<std::string>& expected = type == ctTeam ? c.team : c.individual;
     TaskList tasks;
     ASSERT_EQ(BuildTaskList(tasks, c.tasks), "");
     const GenerationResult result = GeneratePhantoms(protocol, c.start, type, tasks);
-    EXPECT_EQ(result.message, c.message) << (type == ctTeam ? "team" : "individual");
-    EXPECT_EQ(result.lines, type == ctTeam ? c.team : c.individual)
-        << (type == ctTeam ? "team" : "individual");
+    EXPECT_EQ(result.message, c.message) << form;
+    EXPECT_EQ(result.lines, expected) << form;
+
+    // The text form carries the same lines, each followed by CR LF.
+    std::string joined;
+    for (const auto& line : expected) joined += line + "\r\n";
+    const PhantomText text = GeneratePhantomText(protocol, c.start, type, tasks);
+    EXPECT_EQ(text.message, c.message) << form;
+    EXPECT_EQ(text.text, joined) << form;
+    EXPECT_EQ(text.failedLine, result.failedLine) << form;
   }
 }
 
@@ -170,8 +179,8 @@ TEST(RebuildAndGenerate, RebuildsTheListEveryRun) {
   const std::vector<std::string_view> protocol = {line};
   ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), "");
 
-  const GenerationResult result = RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
-  EXPECT_EQ(result.lines, std::vector<std::string>{"N_ZQ1,---,---,1,1"});
+  const PhantomText result = RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
+  EXPECT_EQ(result.text, "N_ZQ1,---,---,1,1\r\n");
   EXPECT_EQ(tasks.TaskCount, 1);
 }
 
@@ -181,9 +190,9 @@ TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
   const std::vector<std::string_view> taskLines(names.begin(), names.end());
   const std::string good = Submission("1", "09:00:00", "N", "T0 1");
   TaskList tasks;
-  const GenerationResult result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
+  const PhantomText result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
   EXPECT_EQ(result.message, TooManyTasksMessage);
-  EXPECT_TRUE(result.lines.empty());
+  EXPECT_TRUE(result.text.empty());
   EXPECT_FALSE(result.failedLine);
 }
 
