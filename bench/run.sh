@@ -2,7 +2,8 @@
 # Builds a release build with the benchmarks and prints the figures: the
 # logic's Google Benchmark suite; the batch command on a 200,000-line protocol
 # beside `wc -l` on the same file; the window's Generate on 100,000 lines
-# (offscreen) beside the batch command on the same input; and peak memory.
+# (offscreen) beside the batch command on the same input; whole batch runs
+# on 100,000 and 1,000,000 lines; and peak memory.
 # Times are the best of five runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,8 +58,14 @@ batch_time=$(best_of_five run_batch "$work/p100k.txt")
 echo "window Generate ${generate} s, batch ${batch_time} s: ratio $(ratio "$generate" "$batch_time")"
 
 echo
-echo "== peak memory (limit: 4 times the protocol + 50 MB)"
+echo "== batch command on 100,000 and 1,000,000 lines, whole runs"
 "$make_protocol" 1000000 "$work/p1m.txt" "$work/tasks.txt"
+t100k=$(best_of_five run_batch "$work/p100k.txt")
+t1m=$(best_of_five run_batch "$work/p1m.txt")
+echo "100,000 lines ${t100k} s, 1,000,000 lines ${t1m} s: ratio $(ratio "$t1m" "$t100k")"
+
+echo
+echo "== peak memory (limit: 4 times the protocol + 50 MB)"
 for file in p200k p1m; do
   size=$(( $(stat -c %s "$work/$file.txt") / 1024 ))
   peak=$(peak_kb "$batch" --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt")

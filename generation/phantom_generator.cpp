@@ -20,13 +20,13 @@ std::string LineError(std::size_t index, std::string_view ending) {
 }
 
 // Reads one protocol line into `phantom`; gives the ending of the line's error
-// message when it cannot be read. The line is tidied once, into `tidy`, and
-// then only viewed: each cut moves the front of the view.
+// message when it cannot be read. The line is tidied once (into `tidy` where
+// it has runs of blanks) and then only viewed: each cut moves the front of
+// the view.
 std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
                                                  const TaskList& tasks, std::string& tidy,
                                                  PhantomLine& phantom) {
-  NormaliseLine(raw, tidy);
-  std::string_view line = tidy;
+  std::string_view line = NormaliseLine(raw, tidy);
   phantom.first = CutField(line, ' ');
   const std::string_view entryTime = CutField(line, ' ');
   CutField(line, ' ');

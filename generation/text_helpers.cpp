@@ -23,27 +23,26 @@ int DigitValue(char c, int base) {
 }  // namespace
 
 std::string NormaliseLine(std::string_view text) {
-  std::string result;
-  NormaliseLine(text, result);
-  return result;
+  std::string buffer;
+  return std::string(NormaliseLine(text, buffer));
 }
 
-void NormaliseLine(std::string_view text, std::string& out) {
-  out.clear();
+std::string_view NormaliseLine(std::string_view text, std::string& buffer) {
   const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return;
+  if (first == std::string_view::npos) return {};
   text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+
+  std::size_t pair = 1;
+  while (pair < text.size() && !(text[pair] == kBlank && text[pair - 1] == kBlank)) ++pair;
+  if (pair >= text.size()) return text;
 
   // One pass keeps the first blank of every run; the result equals removing
   // the first blank of the leftmost pair until none is left.
-  out.resize(text.size());
-  char* next = out.data();
-  char previous = '\0';
-  for (const char c : text) {
-    if (!(c == kBlank && previous == kBlank)) *next++ = c;
-    previous = c;
+  buffer.assign(text.substr(0, pair));
+  for (std::size_t i = pair; i < text.size(); ++i) {
+    if (!(text[i] == kBlank && text[i - 1] == kBlank)) buffer.push_back(text[i]);
   }
-  out.resize(static_cast<std::size_t>(next - out.data()));
+  return buffer;
 }
 
 std::string CutField(std::string& text, char separator) {

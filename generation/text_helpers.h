@@ -12,8 +12,9 @@ namespace wraithen {
 // shortened to one.
 std::string NormaliseLine(std::string_view text);
 
-// The same into `out`, reusing its storage.
-void NormaliseLine(std::string_view text, std::string& out);
+// The same without a copy where it can: a view of `text` itself when only its
+// ends need trimming, else of `buffer`, which holds the tidied text.
+std::string_view NormaliseLine(std::string_view text, std::string& buffer);
 
 // Cuts `text` up to the first `separator`: returns what stood before it and
 // removes that and the separator from `text`. Without a separator, returns an
