@@ -56,6 +56,9 @@ for _ in 1 2 3 4 5; do
 done
 batch_time=$(best_of_five run_batch "$work/p100k.txt")
 echo "window Generate ${generate} s, batch ${batch_time} s: ratio $(ratio "$generate" "$batch_time")"
+echo "inside Generate, the window's own parts:"
+"$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt" --parts 2> /dev/null | grep -E 'read_lines|append_lines'
+
 
 echo
 echo "== batch command on 100,000 and 1,000,000 lines, whole runs"

@@ -1,12 +1,15 @@
 // Times the window's Generate on a protocol file, offscreen:
-//   window_bench PROTOCOL TASKS
-// Prints the time to paste the protocol and the time of Generate.
+//   window_bench PROTOCOL TASKS [--parts]
+// Prints the time to paste the protocol and the time of Generate; with
+// --parts, also the time of reading the protocol memo's lines and of
+// appending as many phantom lines to an empty memo.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 
 #include <cstdio>
+#include <string_view>
 
 #include "Unit1.h"
 #include "cp1251.h"
@@ -29,8 +32,9 @@ QByteArray ReadFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: window_bench PROTOCOL TASKS\n");
+  const bool parts = argc == 4 && std::string_view(argv[3]) == "--parts";
+  if (argc != 3 && !parts) {
+    std::fprintf(stderr, "usage: window_bench PROTOCOL TASKS [--parts]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
   form.Button1Click();
   const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   const int phantomLines = form.fant->document()->blockCount() - 1;
+  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
+              generateSeconds, phantomLines);
+  if (!parts) return 0;
 
   // The parts of Generate that the window adds to the logic's own work.
   timer.restart();
@@ -62,8 +69,6 @@ int main(int argc, char** argv) {
   other.AppendLines(phantoms);
   const double appendSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
-  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n"
-              "read_lines_seconds %.3f\nappend_lines_seconds %.3f\n",
-              pasteSeconds, generateSeconds, phantomLines, readSeconds, appendSeconds);
+  std::printf("read_lines_seconds %.3f\nappend_lines_seconds %.3f\n", readSeconds, appendSeconds);
   return 0;
 }

@@ -145,18 +145,23 @@ void TForm1::Button1Click() {
     return;
   }
 
-  const MemoLines taskLines = tasks->Lines();
-  const MemoLines protocol = Log->Lines();
-  const QByteArray start = ToCp1251(Time->text());
-  const PhantomText result =
-      RebuildAndGenerate(TaskList_, taskLines.lines, protocol.lines,
-                         AsStringView(start), CompetitionType_);
+  const PhantomText result = GenerateFromMemos();
   if (!result.message.empty()) {
     ShowMessage(FromCp1251(result.message));
     if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));
     return;
   }
   fant->AppendLines(result.text);
+}
+
+// The memos' Windows-1251 copies live only while the logic reads them, not
+// while the phantom lines are appended.
+PhantomText TForm1::GenerateFromMemos() {
+  const MemoLines taskLines = tasks->Lines();
+  const MemoLines protocol = Log->Lines();
+  const QByteArray start = ToCp1251(Time->text());
+  return RebuildAndGenerate(TaskList_, taskLines.lines, protocol.lines, AsStringView(start),
+                            CompetitionType_);
 }
 
 void TForm1::Button2Click() { Log->clear(); }

@@ -64,6 +64,7 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  PhantomText GenerateFromMemos();
   void SavePhantoms();
   void ShowMessage(const QString& text);
 
