@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +179,17 @@ class Unit1Test : public QObject {
       if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), c.text);
       if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), c.text);
     }
+  }
+
+  void scrollsWhenSmallerThanItsControls() {
+    auto* scroll = qobject_cast<QScrollArea*>(form_->centralWidget());
+    QVERIFY(scroll);
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    form_->resize(400, 300);
+    QVERIFY(QTest::qWaitFor([&] { return scroll->horizontalScrollBar()->isVisible(); }));
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(form_->Button3->geometry(), QRect(728, 440, 73, 17));  // the controls stay put
+    QVERIFY(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
   }
 
   void namesEachInputByItsCaption() {
