@@ -17,18 +17,15 @@ cmake --build "$build" -j"$(nproc)" > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
-# Seconds a command takes, best of five runs.
+# Seconds a command takes, best of five runs, timed by the shell itself so
+# that no helper process is counted.
 best_of_five() {
-  local best=""
+  local best="" t TIMEFORMAT=%R
   for _ in 1 2 3 4 5; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1
-    end=$(date +%s.%N)
-    t=$(awk "BEGIN{print $end - $start}")
+    t=$( { time "$@" > /dev/null 2>&1; } 2>&1 )
     if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
   done
-  printf '%.3f' "$best"
+  echo "$best"
 }
 # Peak resident memory of a command, in KB.
 peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1; cat "$work/peak"; }
