@@ -130,6 +130,19 @@ TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
   EXPECT_EQ(run.out, "00:00:00,A_ZQ1,---,---,1,Bad,5\r\n00:00:00,A_ZQ1,---,---,1,Ok,5\r\n");
 }
 
+TEST_F(BatchTest, NulBytesAreOrdinaryCharacters) {
+  // A NUL once cut the input short: every line after it was lost.
+  using namespace std::string_literals;
+  const std::string line = "1 09:00:00 1 1 N\0b("s +
+                           "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - C) ";
+  Write(dir_.filePath("tasks.txt"), QByteArray::fromStdString("Sum\0x\r\nMax\r\n"s));
+  Write(dir_.filePath("protocol.txt"), QByteArray::fromStdString(line + "Sum\0x 1\r\n"s + line + "Max 2\r\n"));
+  const BatchRun run = RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol",
+                                Path("protocol.txt")});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, "N\0b_ZQ1,---,---,2,2\r\nN\0b_ZQ1,---,---,1,1\r\n"s);
+}
+
 TEST_F(BatchTest, ARunErrorWritesNothing) {
   Write(dir_.filePath("tasks.txt"), "Other\r\n");
   const BatchRun run = RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol",
