@@ -11,6 +11,8 @@ build="$root/build-bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+source "$root/scripts/deps.sh"
+install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_BENCH=ON -DWRAITHEN_TESTS=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" > /dev/null

@@ -11,10 +11,11 @@ WRAITHEN_PACKAGES=(
 # Only for the fuzz targets, the benchmarks and the package check.
 WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils)
 
+# Installs WRAITHEN_PACKAGES and any packages named as arguments.
 install_deps() {
   local missing=()
   local package
-  for package in "${WRAITHEN_PACKAGES[@]}"; do
+  for package in "${WRAITHEN_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done

@@ -5,7 +5,6 @@
 #include "support/files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sstream>

@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-fuzz"
 seconds=${WRAITHEN_FUZZ_SECONDS:-60}
+source "$root/scripts/deps.sh"
+install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
 CXX=clang++ cmake -S "$root" -B "$build" -DWRAITHEN_FUZZ=ON -DWRAITHEN_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
