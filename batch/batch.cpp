@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "batch/batch.h"
 
 #include <QFile>
 #include <QString>
@@ -9,10 +9,11 @@
 #include <ostream>
 #include <string_view>
 
-#include "cp1251.h"
-#include "memo_text.h"
-#include "phantom_files.h"
-#include "phantom_generator.h"
+#include "io/byte_view.h"
+#include "io/cp1251.h"
+#include "generation/memo_text.h"
+#include "io/phantom_files.h"
+#include "generation/phantom_generator.h"
 
 #ifndef WRAITHEN_VERSION
 #define WRAITHEN_VERSION "0.0.0"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
+#include "batch/batch.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

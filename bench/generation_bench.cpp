@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "memo_text.h"
-#include "phantom_generator.h"
-#include "protocol_maker.h"
+#include "generation/memo_text.h"
+#include "generation/phantom_generator.h"
+#include "bench/protocol_maker.h"
 
 namespace wraithen {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "protocol_maker.h"
+#include "bench/protocol_maker.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

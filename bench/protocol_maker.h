@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "phrases.h"
+#include "generation/phrases.h"
 
 namespace wraithen::bench {
 

@@ -1,11 +1,11 @@
-#include "phantom_generator.h"
+#include "generation/phantom_generator.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "phrases.h"
-#include "text_helpers.h"
+#include "generation/phrases.h"
+#include "generation/text_helpers.h"
 
 namespace wraithen {
 namespace {

@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "task_list.h"
+#include "generation/competition_type.h"
+#include "generation/task_list.h"
 
 namespace wraithen {
-
-enum CompetitionType { ctNone = 0, ctTeam = 1, ctIndividual = 2 };
 
 // One output record, before it is written in its team or individual form.
 struct PhantomLine {

@@ -1,7 +1,7 @@
-#include "task_list.h"
+#include "generation/task_list.h"
 
-#include "phrases.h"
-#include "text_helpers.h"
+#include "generation/phrases.h"
+#include "generation/text_helpers.h"
 
 namespace wraithen {
 

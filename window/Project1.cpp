@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "cp1251.h"
-#include "phantom_files.h"
+#include "io/byte_view.h"
+#include "io/cp1251.h"
+#include "io/phantom_files.h"
 
 namespace wraithen {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "dialogs.h"
-#include "memo.h"
-#include "phantom_generator.h"
-#include "task_list.h"
+#include "window/dialogs.h"
+#include "window/memo.h"
+#include "generation/phantom_generator.h"
+#include "generation/task_list.h"
 
 class QAction;
 class QGroupBox;

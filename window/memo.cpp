@@ -1,10 +1,11 @@
-#include "memo.h"
+#include "window/memo.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "cp1251.h"
-#include "memo_text.h"
+#include "io/byte_view.h"
+#include "io/cp1251.h"
+#include "generation/memo_text.h"
 
 namespace wraithen {
 

@@ -1,8 +1,8 @@
-#include "batch.h"
+#include "batch/batch.h"
 
 #include <gtest/gtest.h>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QTemporaryDir>

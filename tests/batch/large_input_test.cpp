@@ -1,11 +1,11 @@
 // The batch command on inputs of about 100 MB: random bytes, real protocol
 // text, lines far over 4096 characters and NUL bytes. None may crash, and each
 // must give either phantom lines or one message.
-#include "batch.h"
+#include "batch/batch.h"
 
 #include <gtest/gtest.h>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

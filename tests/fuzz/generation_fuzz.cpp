@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "memo_text.h"
-#include "phantom_generator.h"
-#include "phrases.h"
-#include "reference_generator.h"
+#include "generation/memo_text.h"
+#include "generation/phantom_generator.h"
+#include "generation/phrases.h"
+#include "tests/fuzz/reference_generator.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "phantom_generator.h"
-#include "phrases.h"
-#include "text_helpers.h"
+#include "generation/phantom_generator.h"
+#include "generation/phrases.h"
+#include "generation/text_helpers.h"
 
 namespace wraithen::reference {
 

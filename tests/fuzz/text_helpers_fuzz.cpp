@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "memo_text.h"
-#include "text_helpers.h"
+#include "generation/memo_text.h"
+#include "generation/text_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "memo_text.h"
+#include "generation/memo_text.h"
 
 #include <gtest/gtest.h>
 

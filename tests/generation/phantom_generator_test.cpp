@@ -1,4 +1,4 @@
-#include "phantom_generator.h"
+#include "generation/phantom_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "phrases.h"
+#include "generation/phrases.h"
 
 namespace wraithen {
 namespace {

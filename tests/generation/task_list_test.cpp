@@ -1,4 +1,4 @@
-#include "task_list.h"
+#include "generation/task_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "phrases.h"
+#include "generation/phrases.h"
 
 namespace wraithen {
 namespace {

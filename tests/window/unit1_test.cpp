@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,8 +19,8 @@
 
 #include <deque>
 
-#include "cp1251.h"
-#include "support/files.h"
+#include "io/cp1251.h"
+#include "tests/support/files.h"
 
 namespace wraithen {
 namespace {

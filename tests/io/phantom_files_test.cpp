@@ -1,8 +1,8 @@
-#include "phantom_files.h"
+#include "io/phantom_files.h"
 
 #include <gtest/gtest.h>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QTemporaryDir>

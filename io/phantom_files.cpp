@@ -1,4 +1,4 @@
-#include "phantom_files.h"
+#include "io/phantom_files.h"
 
 #include <QSaveFile>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cp1251.h"
+#include "io/cp1251.h"
 
 namespace wraithen {
 namespace {

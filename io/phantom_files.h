@@ -5,7 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "phantom_generator.h"
+#include "generation/competition_type.h"
 
 namespace wraithen {
 
