@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Windows (x86_64, mingw-w64) build.
+#
+#   scripts/windows.sh [stage...]      default: install_tools build_qt
+#
+# Qt 6.4.2 (Debian's qtbase source plus packaging/windows/qtbase-6.4.2.patch)
+# is cross-built once and kept outside the work tree, in
+#   ${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}/qt-6.4.2-win64
+# A later run finds the stamp there and skips the build.
+#
+# Environment:
+#   WRAITHEN_CACHE_DIR    cache root (default ~/.cache/wraithen)
+#   WRAITHEN_SCRATCH_DIR  where qtbase is unpacked and built (default /tmp)
+#   WRAITHEN_JOBS         parallel jobs (default: all cores)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QT_VERSION=6.4.2
+CACHE_DIR=${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}
+QT_PREFIX=$CACHE_DIR/qt-$QT_VERSION-win64
+QT_STAMP=$QT_PREFIX/.wraithen-complete
+QT_LOG=$CACHE_DIR/qt-$QT_VERSION-win64-build.log
+SCRATCH_DIR=${WRAITHEN_SCRATCH_DIR:-${TMPDIR:-/tmp}/wraithen-qt-$QT_VERSION-win64}
+JOBS=${WRAITHEN_JOBS:-$(nproc)}
+TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
+QT_PATCH=$ROOT/packaging/windows/qtbase-$QT_VERSION.patch
+
+# Only what a Widgets app and its QtTest tests need: fewer modules and
+# plugins keep the cold build inside CI's time limit.
+# - tabletevent: Debian's source has no wintab headers.
+# - direct2d: would also build the separate direct2d platform plugin;
+#   the patch lets the windows plugin link without it.
+# - freetype: Windows uses its own font engine.
+QT_CONFIGURE_ARGS=(
+    -release -shared -opensource -confirm-license
+    -nomake examples -nomake tests
+    -qt-host-path /usr
+    -no-icu -no-opengl -no-vulkan -no-dbus
+    -qt-zlib -qt-pcre -qt-harfbuzz -qt-libpng -no-libjpeg -no-freetype
+    -no-feature-network -no-feature-sql -no-feature-xml
+    -no-feature-printsupport -no-feature-concurrent
+    -no-feature-tabletevent -no-feature-direct2d
+    -no-feature-androiddeployqt -no-feature-windeployqt
+)
+
+log() { printf '==> %s\n' "$*" >&2; }
+
+packages_missing() {
+    local pkg status
+    for pkg in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        [[ $status == "install ok installed" ]] || return 0
+    done
+    return 1
+}
+
+# Source packages come from the same archive and suites as the binaries.
+ensure_deb_src() {
+    if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ ||
+        grep -qs '^deb-src' /etc/apt/sources.list; then
+        return 1
+    fi
+    log "adding deb-src entries for Debian's archive"
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /URIs:[^\n]*debian/ {
+             sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+         }' /etc/apt/sources.list.d/debian.sources \
+        >/etc/apt/sources.list.d/wraithen-deb-src.sources
+    return 0
+}
+
+install_tools() {
+    local packages=(
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+        wine64 xvfb xauth x11-apps imagemagick
+        cmake ninja-build perl python3 dpkg-dev time
+        qt6-base-dev-tools qt6-base-dev
+        googletest shellcheck
+    )
+    local need_update=0
+    ensure_deb_src && need_update=1
+    if packages_missing "${packages[@]}"; then
+        need_update=1
+    fi
+    if ((need_update)); then
+        log "installing build tools"
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
+    fi
+    # moc/rcc/uic of the host Qt generate code for the Windows Qt: they
+    # must be the same version.
+    local host_qt
+    host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+    [[ $host_qt == "$QT_VERSION"* ]] || {
+        log "host Qt tools are $host_qt, need $QT_VERSION"
+        exit 1
+    }
+}
+
+# Anything that changes the installed Qt goes into the stamp, so a change
+# of options or patch rebuilds it.
+qt_build_key() {
+    {
+        printf '%s\n' "$QT_VERSION" "${QT_CONFIGURE_ARGS[@]}"
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix qt6-base-dev-tools
+        cat "$QT_PATCH" "$TOOLCHAIN"
+    } | sha256sum | cut -d' ' -f1
+}
+
+qt_is_built() {
+    [[ -f $QT_STAMP && $(cat "$QT_STAMP") == "$(qt_build_key)" &&
+        -f $QT_PREFIX/bin/Qt6Widgets.dll &&
+        -f $QT_PREFIX/plugins/platforms/qwindows.dll ]]
+}
+
+fetch_qt_source() {
+    local src_dir=$SCRATCH_DIR/src
+    rm -rf "$SCRATCH_DIR"
+    mkdir -p "$SCRATCH_DIR"
+    log "fetching Debian's qt6-base source"
+    # _apt cannot write into root's scratch dirs; the warning is harmless.
+    (cd "$SCRATCH_DIR" && apt-get source qt6-base)
+    local unpacked
+    unpacked=$(find "$SCRATCH_DIR" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-$QT_VERSION*" | head -n1)
+    [[ -n $unpacked ]] || {
+        log "apt-get source did not unpack qt6-base $QT_VERSION"
+        exit 1
+    }
+    mv "$unpacked" "$src_dir"
+    log "applying $(basename "$QT_PATCH")"
+    patch -d "$src_dir" -p1 --forward <"$QT_PATCH"
+}
+
+build_qt() {
+    if qt_is_built; then
+        log "Qt $QT_VERSION for Windows already in $QT_PREFIX"
+        return
+    fi
+    fetch_qt_source
+    local src_dir=$SCRATCH_DIR/src build_dir=$SCRATCH_DIR/build
+    rm -rf "$QT_PREFIX" "$build_dir"
+    mkdir -p "$build_dir" "$CACHE_DIR"
+    local timing='%C\n    wall %e s, user %U s, sys %S s, max RSS %M KiB'
+    log "configuring Qt (log: $QT_LOG)"
+    (cd "$build_dir" && /usr/bin/time -f "$timing" \
+        "$src_dir/configure" -prefix "$QT_PREFIX" "${QT_CONFIGURE_ARGS[@]}" -- \
+        -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DWRAITHEN_QT_PREFIX="$QT_PREFIX") \
+        >"$QT_LOG" 2>&1 || {
+        tail -n 60 "$QT_LOG" >&2
+        exit 1
+    }
+    tail -n 3 "$QT_LOG" >&2
+    log "building Qt with $JOBS jobs"
+    /usr/bin/time -f "$timing" ninja -C "$build_dir" -j "$JOBS" >>"$QT_LOG" 2>&1 || {
+        tail -n 60 "$QT_LOG" >&2
+        exit 1
+    }
+    tail -n 2 "$QT_LOG" >&2
+    ninja -C "$build_dir" install >>"$QT_LOG" 2>&1 || {
+        tail -n 60 "$QT_LOG" >&2
+        exit 1
+    }
+    qt_build_key >"$QT_STAMP"
+    log "Qt installed in $QT_PREFIX ($(du -sh "$QT_PREFIX" | cut -f1))"
+    rm -rf "$SCRATCH_DIR"
+}
+
+main() {
+    local stages=("$@")
+    ((${#stages[@]})) || stages=(install_tools build_qt)
+    local stage
+    for stage in "${stages[@]}"; do
+        case $stage in
+        install_tools | build_qt) "$stage" ;;
+        *)
+            log "unknown stage: $stage"
+            exit 2
+            ;;
+        esac
+    done
+}
+
+main "$@"
