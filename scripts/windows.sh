@@ -72,7 +72,7 @@ ensure_deb_src() {
 install_tools() {
     local packages=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-        wine64 xvfb xauth x11-apps imagemagick
+        wine wine64 xvfb xauth x11-apps imagemagick
         cmake ninja-build perl python3 dpkg-dev time
         qt6-base-dev-tools qt6-base-dev
         googletest shellcheck
@@ -103,7 +103,7 @@ qt_build_key() {
     {
         printf '%s\n' "$QT_VERSION" "${QT_CONFIGURE_ARGS[@]}"
         dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix qt6-base-dev-tools
-        cat "$QT_PATCH" "$TOOLCHAIN"
+        cat "$QT_PATCH"
     } | sha256sum | cut -d' ' -f1
 }
 
