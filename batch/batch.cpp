@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "generation/memo_text.h"
+#include "generation/phantom_generator.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
-#include "generation/memo_text.h"
 #include "io/phantom_files.h"
-#include "generation/phantom_generator.h"
 
 #ifndef WRAITHEN_VERSION
 #define WRAITHEN_VERSION "0.0.0"
@@ -22,26 +22,9 @@
 namespace wraithen {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: wraithen-batch --type team|individual --tasks FILE --protocol FILE\n"
-    "                      [--start TIME] [--name NAME] [--encoding cp1251|utf-8]\n"
-    "                      [--output FILE]\n"
-    "\n"
-    "Turns a judging protocol into phantom lines.\n"
-    "\n"
-    "  --type       team or individual competition\n"
-    "  --tasks      file with one task name a line\n"
-    "  --protocol   file with one judged submission a line; - reads standard input\n"
-    "  --start      start time, hours:minutes[:seconds] (default 09:00)\n"
-    "  --name       name of the phantoms for the companion file (default ZQ)\n"
-    "  --encoding   encoding of the input files (default cp1251)\n"
-    "  --output     write the phantom file and its companion file beside it;\n"
-    "               without it the phantom lines go to standard output\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n"
-    "\n"
-    "Exit status: 0 done, 1 a protocol line or the task list was refused,\n"
-    "2 bad usage, an unreadable input file or a failed write.\n";
+constexpr std::string_view kProgram = "wraithen-batch";
+
+enum class InputEncoding { kCp1251, kUtf8 };
 
 struct Options {
   CompetitionType type = ctNone;
@@ -49,76 +32,143 @@ struct Options {
   QString protocolPath;
   QByteArray start = "09:00";
   QByteArray name = "ZQ";
-  bool utf8 = false;
+  InputEncoding encoding = InputEncoding::kCp1251;
   std::optional<QString> outputPath;
   bool help = false;
   bool version = false;
 };
 
-// Command-line words arrive in the locale's encoding.
-QString FromArgument(const std::string& arg) { return QString::fromLocal8Bit(arg); }
+// Messages on this side of the boundary are plain UTF-8 text for `err`.
+using Problem = std::optional<std::string>;
 
-// Parses `args` into `options`; gives a message on bad usage.
-std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Options& options) {
-  bool haveTasks = false;
-  bool haveProtocol = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
-    std::optional<std::string> value;
-    if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
-      value = flag.substr(eq + 1);
-      flag.resize(eq);
-    }
-    if (flag == "--help" || flag == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (flag == "--version") {
-      options.version = true;
-      continue;
-    }
-    const bool known = flag == "--type" || flag == "--tasks" || flag == "--protocol" ||
-                       flag == "--start" || flag == "--name" || flag == "--encoding" ||
-                       flag == "--output";
-    if (!known) return "unknown option " + args[i];
-    if (!value) {
-      if (i + 1 == args.size()) return "option " + flag + " needs a value";
-      value = args[++i];
-    }
-    if (flag == "--type") {
-      if (*value == "team") options.type = ctTeam;
-      else if (*value == "individual") options.type = ctIndividual;
-      else return "--type must be team or individual, not " + *value;
-    } else if (flag == "--tasks") {
-      options.tasksPath = FromArgument(*value);
-      haveTasks = true;
-    } else if (flag == "--protocol") {
-      options.protocolPath = FromArgument(*value);
-      haveProtocol = true;
-    } else if (flag == "--start") {
-      options.start = ToCp1251(FromArgument(*value));
-    } else if (flag == "--name") {
-      options.name = ToCp1251(FromArgument(*value));
-    } else if (flag == "--encoding") {
-      if (*value == "cp1251") options.utf8 = false;
-      else if (*value == "utf-8") options.utf8 = true;
-      else return "--encoding must be cp1251 or utf-8, not " + *value;
-    } else {
-      options.outputPath = FromArgument(*value);
-    }
+// Command-line words arrive as UTF-8 (main converts them on Windows).
+QString FromArgument(const std::string& arg) { return QString::fromStdString(arg); }
+
+// Every option once: its name, the value it takes (empty for a flag), whether
+// it must be given, its line in the usage text, and how it is taken.
+struct OptionSpec {
+  std::string_view name;
+  std::string_view value;
+  bool required;
+  std::string_view help;
+  Problem (*take)(Options& options, const std::string& value);
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"type", "team|individual", true, "team or individual competition",
+     [](Options& o, const std::string& v) -> Problem {
+       if (v == "team") o.type = ctTeam;
+       else if (v == "individual") o.type = ctIndividual;
+       else return "--type must be team or individual, not " + v;
+       return std::nullopt;
+     }},
+    {"tasks", "FILE", true, "file with one task name a line",
+     [](Options& o, const std::string& v) -> Problem {
+       o.tasksPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"protocol", "FILE", true, "file with one judged submission a line; - reads standard input",
+     [](Options& o, const std::string& v) -> Problem {
+       o.protocolPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"start", "TIME", false, "start time, hours:minutes[:seconds] (default 09:00)",
+     [](Options& o, const std::string& v) -> Problem {
+       o.start = ToCp1251(FromArgument(v));
+       return std::nullopt;
+     }},
+    {"name", "NAME", false, "name of the phantoms for the companion file (default ZQ)",
+     [](Options& o, const std::string& v) -> Problem {
+       o.name = ToCp1251(FromArgument(v));
+       return std::nullopt;
+     }},
+    {"encoding", "cp1251|utf-8", false, "encoding of the input files (default cp1251)",
+     [](Options& o, const std::string& v) -> Problem {
+       if (v == "cp1251") o.encoding = InputEncoding::kCp1251;
+       else if (v == "utf-8") o.encoding = InputEncoding::kUtf8;
+       else return "--encoding must be cp1251 or utf-8, not " + v;
+       return std::nullopt;
+     }},
+    {"output", "FILE", false,
+     "write the phantom file and its companion file beside it;\n"
+     "without it the phantom lines go to standard output",
+     [](Options& o, const std::string& v) -> Problem {
+       o.outputPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"help", "", false, "show this text",
+     [](Options& o, const std::string&) -> Problem {
+       o.help = true;
+       return std::nullopt;
+     }},
+    {"version", "", false, "show the version",
+     [](Options& o, const std::string&) -> Problem {
+       o.version = true;
+       return std::nullopt;
+     }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
   }
-  if (options.help || options.version) return std::nullopt;
-  if (options.type == ctNone) return std::string("--type is required");
-  if (!haveTasks) return std::string("--tasks is required");
-  if (!haveProtocol) return std::string("--protocol is required");
-  return std::nullopt;
+  return nullptr;
 }
 
-QByteArray ReadAll(std::istream& in) {
-  QByteArray bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, in.gcount());
-  return bytes;
+// The usage text, derived from kOptions: the synopsis wrapped at 80 columns,
+// then a line per option.
+std::string Usage() {
+  const std::string head = "Usage: " + std::string(kProgram);
+  std::string usage = head;
+  std::size_t column = usage.size();
+  for (const OptionSpec& option : kOptions) {
+    if (option.value.empty()) continue;
+    std::string word = "--" + std::string(option.name) + " " + std::string(option.value);
+    if (!option.required) word = "[" + word + "]";
+    if (column + 1 + word.size() > 80) {
+      usage += "\n" + std::string(head.size(), ' ');
+      column = head.size();
+    }
+    usage += " " + word;
+    column += 1 + word.size();
+  }
+  usage += "\n\nTurns a judging protocol into phantom lines.\n\n";
+  constexpr std::size_t kHelpColumn = 15;
+  for (const OptionSpec& option : kOptions) {
+    std::string line = "  --" + std::string(option.name);
+    line.resize(kHelpColumn, ' ');
+    for (const char c : option.help) line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    usage += line + "\n";
+  }
+  usage +=
+      "\nExit status: 0 done, 1 a protocol line or the task list was refused,\n"
+      "2 bad usage, an unreadable input file or a failed write.\n";
+  return usage;
+}
+
+// Parses `args` into `options`; "--name value" and "--name=value" alike, and
+// -h for --help.
+Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string word = args[i] == "-h" ? "--help" : args[i];
+    std::optional<std::string> value;
+    if (const auto eq = word.find('='); word.starts_with("--") && eq != std::string::npos) {
+      value = word.substr(eq + 1);
+      word.resize(eq);
+    }
+    const OptionSpec* option = word.starts_with("--") ? FindOption(std::string_view(word).substr(2)) : nullptr;
+    if (!option) return "unknown option " + args[i];
+    if (!option->value.empty() && !value) {
+      if (i + 1 == args.size()) return "option " + word + " needs a value";
+      value = args[++i];
+    }
+    if (Problem problem = option->take(options, value.value_or(""))) return problem;
+  }
+  if (options.help || options.version) return std::nullopt;
+  if (options.type == ctNone) return "--type is required";
+  if (options.tasksPath.isNull()) return "--tasks is required";
+  if (options.protocolPath.isNull()) return "--protocol is required";
+  return std::nullopt;
 }
 
 // The bytes of one input, as Windows-1251. A regular file is mapped rather
@@ -128,81 +178,84 @@ struct Input {
   QByteArray bytes;
 };
 
-// Reads an input file (or standard input for "-").
-std::optional<Input> ReadInput(const QString& path, bool allowStdin, bool utf8, std::istream& in,
-                               std::ostream& err) {
-  Input input;
-  if (allowStdin && path == u"-") {
-    input.bytes = ReadAll(in);
+QByteArray ReadStream(std::istream& in) {
+  QByteArray bytes;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, in.gcount());
+  return bytes;
+}
+
+Problem ReadFile(const QString& path, Input& input) {
+  input.file = std::make_unique<QFile>(path);
+  QFile& file = *input.file;
+  const auto failure = [&] { return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString(); };
+  if (!file.open(QIODevice::ReadOnly)) return failure();
+  const qint64 size = file.size();
+  if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+    input.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
   } else {
-    input.file = std::make_unique<QFile>(path);
-    QFile& file = *input.file;
-    const auto failure = [&] {
-      err << "wraithen-batch: cannot read " << path.toStdString() << ": "
-          << file.errorString().toStdString() << '\n';
-      return std::nullopt;
-    };
-    if (!file.open(QIODevice::ReadOnly)) return failure();
-    const qint64 size = file.size();
-    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-      input.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-    } else {
-      input.bytes = file.readAll();
-      if (file.error() != QFileDevice::NoError) return failure();
-    }
+    input.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return failure();
   }
-  if (utf8) input.bytes = Utf8ToCp1251(input.bytes);
-  return input;
+  return std::nullopt;
+}
+
+void Decode(Input& input, InputEncoding encoding) {
+  if (encoding == InputEncoding::kUtf8) input.bytes = Utf8ToCp1251(input.bytes);
 }
 
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
+  const auto fail = [&](const std::string& problem) {
+    err << kProgram << ": " << problem << '\n';
+    return kExitCannotRun;
+  };
+
   Options options;
-  if (const auto problem = ParseArguments(args, options)) {
-    err << "wraithen-batch: " << *problem << "\n\n" << kUsage;
-    return kExitFailure;
+  if (const Problem problem = ParseArguments(args, options)) {
+    err << kProgram << ": " << *problem << "\n\n" << Usage();
+    return kExitCannotRun;
   }
   if (options.help) {
-    out << kUsage;
+    out << Usage();
     return kExitOk;
   }
   if (options.version) {
-    out << "wraithen-batch " << WRAITHEN_VERSION << '\n';
+    out << kProgram << ' ' << WRAITHEN_VERSION << '\n';
     return kExitOk;
   }
 
-  const auto taskText = ReadInput(options.tasksPath, false, options.utf8, in, err);
-  if (!taskText) return kExitFailure;
-  const auto protocolText = ReadInput(options.protocolPath, true, options.utf8, in, err);
-  if (!protocolText) return kExitFailure;
+  Input tasks, protocol;
+  if (const Problem problem = ReadFile(options.tasksPath, tasks)) return fail(*problem);
+  if (options.protocolPath == u"-") {
+    protocol.bytes = ReadStream(in);
+  } else if (const Problem problem = ReadFile(options.protocolPath, protocol)) {
+    return fail(*problem);
+  }
+  Decode(tasks, options.encoding);
+  Decode(protocol, options.encoding);
 
-  TaskList tasks;
-  const PhantomText result =
-      RebuildAndGenerate(tasks, SplitLines(AsStringView(taskText->bytes)),
-                         SplitLines(AsStringView(protocolText->bytes)), AsStringView(options.start),
+  TaskList taskList;
+  const GenerationResult result =
+      RebuildAndGenerate(taskList, SplitLines(AsStringView(tasks.bytes)),
+                         SplitLines(AsStringView(protocol.bytes)), AsStringView(options.start),
                          options.type);
-  if (!result.message.empty()) {
-    err << FromCp1251(result.message).toStdString() << '\n';
-    return kExitRunError;
+  if (result.message) {
+    err << FromCp1251(*result.message).toStdString() << '\n';
+    return kExitInputRefused;
   }
 
   if (options.outputPath) {
-    const QString failure =
-        WritePhantomFiles(*options.outputPath, result.text, options.name, options.type);
-    if (!failure.isEmpty()) {
-      err << "wraithen-batch: " << failure.toStdString() << '\n';
-      return kExitFailure;
+    if (const auto failure = WritePhantomFiles(*options.outputPath, result.text, options.name, options.type)) {
+      return fail(failure->toStdString());
     }
     return kExitOk;
   }
   out.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   out.flush();
-  if (!out) {
-    err << "wraithen-batch: cannot write the phantom lines to standard output\n";
-    return kExitFailure;
-  }
+  if (!out) return fail("cannot write the phantom lines to standard output");
   return kExitOk;
 }
 

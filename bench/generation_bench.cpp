@@ -16,8 +16,8 @@ void BM_GeneratePhantoms(benchmark::State& state) {
   const auto taskLines = SplitLines(taskText);
   TaskList tasks;
   for (auto _ : state) {
-    PhantomText result = RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
-    if (!result.message.empty()) state.SkipWithError(result.message.c_str());
+    GenerationResult result = RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
+    if (result.message) state.SkipWithError(result.message->c_str());
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -29,7 +29,10 @@ void BM_FindTask(benchmark::State& state) {
   const auto names = bench::TaskNames();
   const std::string taskText = bench::TaskText(names);
   TaskList tasks;
-  BuildTaskList(tasks, SplitLines(taskText));
+  if (const auto refusal = BuildTaskList(tasks, SplitLines(taskText))) {
+    state.SkipWithError(refusal->c_str());
+    return;
+  }
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindTask(tasks, names[i++ % names.size()]));

@@ -120,22 +120,11 @@ void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionTyp
 GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks) {
-  GenerationResult result;
-  const auto failure = ReadProtocol(protocol, startTime, tasks, [&](const PhantomLine& phantom) {
-    result.lines.push_back(FormatPhantomLine(phantom, type));
-  });
-  if (failure) return {{}, LineError(failure->first, failure->second), failure->first};
-  return result;
-}
-
-PhantomText GeneratePhantomText(const std::vector<std::string_view>& protocol,
-                                std::string_view startTime, CompetitionType type,
-                                const TaskList& tasks) {
   // A phantom line is never much longer than its protocol line; room that
   // stays unused is never touched.
   std::size_t room = 0;
   for (const std::string_view line : protocol) room += line.size() + 48;
-  PhantomText result;
+  GenerationResult result;
   result.text.reserve(room);
   const auto failure = ReadProtocol(protocol, startTime, tasks, [&](const PhantomLine& phantom) {
     AppendPhantomLine(result.text, phantom, type);
@@ -145,14 +134,12 @@ PhantomText GeneratePhantomText(const std::vector<std::string_view>& protocol,
   return result;
 }
 
-PhantomText RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
-                               const std::vector<std::string_view>& protocol,
-                               std::string_view startTime, CompetitionType type) {
+GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
+                                    const std::vector<std::string_view>& protocol,
+                                    std::string_view startTime, CompetitionType type) {
   tasks.TaskCount = 0;
-  if (std::string refusal = BuildTaskList(tasks, taskLines); !refusal.empty()) {
-    return {{}, std::move(refusal), std::nullopt};
-  }
-  return GeneratePhantomText(protocol, startTime, type, tasks);
+  if (auto refusal = BuildTaskList(tasks, taskLines)) return {{}, std::move(refusal), std::nullopt};
+  return GeneratePhantoms(protocol, startTime, type, tasks);
 }
 
 }  // namespace wraithen

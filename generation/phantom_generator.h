@@ -25,24 +25,18 @@ struct PhantomLine {
 
 // Writes `line` as a comma-separated record: with elapsed time and verdict for
 // ctTeam, without them otherwise.
-std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
+[[nodiscard]] std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
 
 // Appends FormatPhantomLine(line, type) to `out`.
 void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionType type);
 
-// Either the phantom lines to append, in order, or one message; never both.
-struct GenerationResult {
-  std::vector<std::string> lines;
-  std::string message;
-  std::optional<std::size_t> failedLine;  // index of the protocol line the message names
-};
-
-// The same outcome with the lines as one text, each followed by CR LF: what
-// appending them adds to an empty text.
-struct PhantomText {
+// The outcome of one run: either the phantom lines, or one message; never both.
+struct [[nodiscard]] GenerationResult {
+  // The phantom lines in the order they are appended, each followed by CR LF:
+  // what appending them adds to an empty text.
   std::string text;
-  std::string message;
-  std::optional<std::size_t> failedLine;
+  std::optional<std::string> message;
+  std::optional<std::size_t> failedLine;  // index of the protocol line the message names
 };
 
 // Reads every protocol line against `tasks` and the start time. The first
@@ -52,15 +46,10 @@ GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks);
 
-// GeneratePhantoms with the lines as one text, built without a string a line.
-PhantomText GeneratePhantomText(const std::vector<std::string_view>& protocol,
-                                std::string_view startTime, CompetitionType type,
-                                const TaskList& tasks);
-
 // The Generate road once the type is known: empties `tasks`, rebuilds it from
-// `taskLines` and runs GeneratePhantomText, or gives the task list's refusal.
-PhantomText RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
-                               const std::vector<std::string_view>& protocol,
-                               std::string_view startTime, CompetitionType type);
+// `taskLines` and runs GeneratePhantoms, or gives the task list's refusal.
+GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
+                                    const std::vector<std::string_view>& protocol,
+                                    std::string_view startTime, CompetitionType type);
 
 }  // namespace wraithen

@@ -5,7 +5,7 @@
 
 namespace wraithen {
 
-std::string BuildTaskList(TaskList& list, const std::vector<std::string_view>& lines) {
+std::optional<std::string> BuildTaskList(TaskList& list, const std::vector<std::string_view>& lines) {
   constexpr std::string_view kLogSuffix = " Log";
   for (const std::string_view raw : lines) {
     std::string line = NormaliseLine(raw);
@@ -15,7 +15,7 @@ std::string BuildTaskList(TaskList& list, const std::vector<std::string_view>& l
     list.lastBytes[list.TaskCount] = line.back();
     list.entries[list.TaskCount++] = std::move(line);
   }
-  return {};
+  return std::nullopt;
 }
 
 int FindTask(const TaskList& list, std::string_view query) {

@@ -42,7 +42,7 @@ QString SystemReason(const QFileDevice& file) {
 }
 
 // Replaces the file at `path` with `bytes` through a temporary file beside it.
-QString WriteWholeFile(const QString& path, QByteArrayView bytes) {
+std::optional<QString> WriteWholeFile(const QString& path, QByteArrayView bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return WriteFailure(path, file.errorString());
   errno = 0;
@@ -52,7 +52,7 @@ QString WriteWholeFile(const QString& path, QByteArrayView bytes) {
     return WriteFailure(path, reason);
   }
   if (!file.commit()) return WriteFailure(path, SystemReason(file));
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ QString CompanionFileName(CompetitionType type) {
   return type == ctIndividual ? QStringLiteral("pfantoms.cfg") : QStringLiteral("fantoms.cfg");
 }
 
-QString WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
+std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
                           QByteArrayView phantomsName, CompetitionType type) {
   const qsizetype separator = LastSeparator(phantomPath);
   const QString folder = phantomPath.left(separator + 1);
@@ -73,7 +73,7 @@ QString WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText
     return QStringLiteral("Файл фантомов не может называться %1.").arg(companionName);
   }
 
-  if (QString failure = WriteWholeFile(phantomPath, phantomText); !failure.isEmpty()) return failure;
+  if (auto failure = WriteWholeFile(phantomPath, phantomText)) return failure;
 
   QByteArray companion(phantomsName.data(), phantomsName.size());
   companion += "\r\n";

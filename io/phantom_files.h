@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 #include "generation/competition_type.h"
 
 namespace wraithen {
@@ -16,8 +18,9 @@ QString CompanionFileName(CompetitionType type);
 // then the companion file in the same folder: `phantomsName` and the phantom
 // file's bare name, each with CR LF. Each file is replaced atomically, so a
 // failed write leaves an earlier file whole; after a failed phantom file the
-// companion is not written. Returns an empty text or the message to show.
-QString WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
+// companion is not written. Gives the message to show when a file could not
+// be written.
+[[nodiscard]] std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
                           QByteArrayView phantomsName, CompetitionType type);
 
 }  // namespace wraithen

@@ -145,9 +145,9 @@ void TForm1::Button1Click() {
     return;
   }
 
-  const PhantomText result = GenerateFromMemos();
-  if (!result.message.empty()) {
-    ShowMessage(FromCp1251(result.message));
+  const GenerationResult result = GenerateFromMemos();
+  if (result.message) {
+    ShowMessage(FromCp1251(*result.message));
     if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));
     return;
   }
@@ -156,7 +156,7 @@ void TForm1::Button1Click() {
 
 // The memos' Windows-1251 copies live only while the logic reads them, not
 // while the phantom lines are appended.
-PhantomText TForm1::GenerateFromMemos() {
+GenerationResult TForm1::GenerateFromMemos() {
   const MemoLines taskLines = tasks->Lines();
   const MemoLines protocol = Log->Lines();
   const QByteArray start = ToCp1251(Time->text());
@@ -176,9 +176,10 @@ void TForm1::SavePhantoms() {
   const std::optional<QString> name = dialogs_->AskSaveFileName(this, lastSaveName_);
   if (!name) return;
   lastSaveName_ = *name;
-  const QString failure =
-      WritePhantomFiles(*name, fant->Text1251(), ToCp1251(NameFant->text()), CompetitionType_);
-  if (!failure.isEmpty()) ShowMessage(failure);
+  if (const auto failure =
+          WritePhantomFiles(*name, fant->Text1251(), ToCp1251(NameFant->text()), CompetitionType_)) {
+    ShowMessage(*failure);
+  }
 }
 
 void TForm1::ShowMessage(const QString& text) {

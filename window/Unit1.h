@@ -64,7 +64,7 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  PhantomText GenerateFromMemos();
+  GenerationResult GenerateFromMemos();
   void SavePhantoms();
   void ShowMessage(const QString& text);
 

@@ -26,9 +26,9 @@ constexpr char kExampleIndividual[] =
     "Sidorova_ZQ21,---,---,1,0\r\n"
     "Petrov_ZQ17,---,---,2,10\r\n";
 
-using testing_support::ReadBytes;
+using test::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testing_support::WriteBytes(path, bytes)); }
+void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(test::WriteBytes(path, bytes)); }
 
 struct BatchRun {
   int status;
@@ -93,7 +93,7 @@ TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
                            "09:12"},
                           "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
                           "\xed\xe8\xe5 - C) Sum 5\nrest");
-  EXPECT_EQ(run.status, kExitRunError);
+  EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n");  // "rest" has no time
 
   const BatchRun good = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start",
@@ -146,7 +146,7 @@ TEST_F(BatchTest, ARunErrorWritesNothing) {
   Write(dir_.filePath("tasks.txt"), "Other\r\n");
   const BatchRun run = RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol",
                            Protocol(), "--output", Path("out.txt")});
-  EXPECT_EQ(run.status, kExitRunError);
+  EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестная задача).\n");
   EXPECT_EQ(Files(), QStringList({"tasks.txt"}));
@@ -158,7 +158,7 @@ TEST_F(BatchTest, RefusesMoreThanAHundredTasks) {
   Write(dir_.filePath("tasks.txt"), tasks);
   const BatchRun run = RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol",
                            Protocol()});
-  EXPECT_EQ(run.status, kExitRunError);
+  EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Слишком много задач (больше 100).\n");
 }
@@ -184,7 +184,7 @@ TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
   };
   for (const auto& c : cases) {
     const BatchRun run = RunWith(c.args);
-    EXPECT_EQ(run.status, kExitFailure) << c.message;
+    EXPECT_EQ(run.status, kExitCannotRun) << c.message;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("wraithen-batch: " + c.message), std::string::npos) << run.err;
   }
@@ -194,13 +194,13 @@ TEST_F(BatchTest, AFailedWriteNamesTheFile) {
   const std::string target = Path("missing/out.txt");
   const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
                            "--output", target});
-  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_EQ(run.status, kExitCannotRun);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("Не удалось записать файл " + target + ": "), std::string::npos) << run.err;
 
   const BatchRun refused = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
                                "--output", Path("fantoms.cfg")});
-  EXPECT_EQ(refused.status, kExitFailure);
+  EXPECT_EQ(refused.status, kExitCannotRun);
   EXPECT_EQ(refused.err, "wraithen-batch: Файл фантомов не может называться fantoms.cfg.\n");
   EXPECT_EQ(Files(), QStringList());
 }

@@ -60,7 +60,7 @@ class LargeInputTest : public testing::Test {
   }
 
   void Write(const char* name, const QByteArray& bytes) {
-    ASSERT_TRUE(testing_support::WriteBytes(dir_.filePath(name), bytes));
+    ASSERT_TRUE(test::WriteBytes(dir_.filePath(name), bytes));
   }
 
   // Runs on `protocol` for a team competition, the phantom file in `out.txt`.
@@ -87,14 +87,14 @@ class LargeInputTest : public testing::Test {
 
 TEST_F(LargeInputTest, RandomBytesGiveOneMessage) {
   std::string err;
-  EXPECT_EQ(Run(RandomBytes(), err), kExitRunError);
+  EXPECT_EQ(Run(RandomBytes(), err), kExitInputRefused);
   EXPECT_EQ(err.rfind("Ошибка в строке ", 0), 0u) << err;
   EXPECT_EQ(OutputLines(), -1);
 }
 
 TEST_F(LargeInputTest, NulBytesAreOrdinaryCharacters) {
   std::string err;
-  EXPECT_EQ(Run(QByteArray(kSize, '\0'), err), kExitRunError);
+  EXPECT_EQ(Run(QByteArray(kSize, '\0'), err), kExitInputRefused);
   EXPECT_EQ(err, "Ошибка в строке 0 (переход через 00:00).\n");
 
   const QByteArray name("Nul\0Name", 8);

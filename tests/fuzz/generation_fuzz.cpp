@@ -38,27 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto protocol = SplitLines(rest);
 
   TaskList tasks;
-  const PhantomText text = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
-  if (text.message == TooManyTasksMessage) {
-    Check(text.text.empty() && !text.failedLine);
+  const GenerationResult result = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
+  if (result.message == TooManyTasksMessage) {
+    Check(result.text.empty() && !result.failedLine);
     return 0;
   }
-  const GenerationResult result = GeneratePhantoms(protocol, start, type, tasks);
-  const GenerationResult expected = reference::GeneratePhantoms(protocol, start, type, tasks);
-  Check(result.lines == expected.lines && result.message == expected.message &&
-        result.failedLine == expected.failedLine);
+  const reference::Result expected = reference::GeneratePhantoms(protocol, start, type, tasks);
   std::string joined;
-  for (const auto& line : result.lines) joined += line + "\r\n";
-  Check(text.text == joined && text.message == result.message && text.failedLine == result.failedLine);
+  for (const auto& line : expected.lines) joined += line + "\r\n";
+  Check(result.text == joined && result.message == expected.message &&
+        result.failedLine == expected.failedLine);
 
-  if (!result.message.empty()) {
-    Check(result.lines.empty());
+  if (result.message) {
+    Check(result.text.empty());
     Check(result.failedLine && *result.failedLine < protocol.size() &&
-          std::string_view(result.message).starts_with(LineErrorPrefix));
+          std::string_view(*result.message).starts_with(LineErrorPrefix));
     return 0;
   }
-  Check(result.lines.size() == protocol.size());
-  for (const auto& line : result.lines) {
+  Check(expected.lines.size() == protocol.size());
+  for (const auto& line : expected.lines) {
     std::size_t commas = 0;
     for (const char c : line) commas += c == ',';
     Check(commas >= (type == ctTeam ? 6u : 4u));

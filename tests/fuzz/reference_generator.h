@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,20 @@ namespace wraithen::reference {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-inline GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
+// What a run gives, with the phantom lines one by one.
+struct Result {
+  std::vector<std::string> lines;
+  std::optional<std::string> message;
+  std::optional<std::size_t> failedLine;
+};
+
+inline Result GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                          std::string_view startTime, CompetitionType type,
                                          const TaskList& tasks) {
   std::vector<std::string> store;
   for (std::size_t i = 0; i < protocol.size(); ++i) {
     auto fail = [&](std::string_view ending) {
-      return GenerationResult{{}, std::string(LineErrorPrefix) + std::to_string(i) + std::string(ending), i};
+      return Result{{}, std::string(LineErrorPrefix) + std::to_string(i) + std::string(ending), i};
     };
     std::string line = NormaliseLine(protocol[i]);
     PhantomLine phantom;

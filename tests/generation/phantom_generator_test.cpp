@@ -3,28 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "generation/phrases.h"
+#include "tests/support/protocol.h"
 
 namespace wraithen {
 namespace {
 
-const std::string kMarker(CourseMarker);
-const std::string kAllTests(AllTestsPhrase);
-
-// A protocol line laid out as the judging system prints it.
-std::string Submission(const std::string& first, const std::string& time, const std::string& name,
-                       const std::string& tail) {
-  return first + " " + time + " 1 1 " + name + "(" + kMarker + "C++) " + tail;
-}
-
-std::string LineError(int index, std::string_view ending) {
-  return std::string(LineErrorPrefix) + std::to_string(index) + std::string(ending);
-}
+using test::kAllTests;
+using test::kMarker;
+using test::LineError;
+using test::Submission;
 
 struct Case {
   const char* what;
@@ -33,7 +27,7 @@ struct Case {
   std::string start;
   std::vector<std::string> team;        // expected lines for a team competition
   std::vector<std::string> individual;  // and for an individual one
-  std::string message;                  // expected message, for both forms
+  std::optional<std::string> message;   // expected message, for both forms
 };
 
 // Names a case by its description in test output.
@@ -48,18 +42,13 @@ TEST_P(GeneratePhantomsTest, GivesLinesOrOneMessage) {
     const char* const form = type == ctTeam ? "team" : "individual";
     const std::vector<std::string>& expected = type == ctTeam ? c.team : c.individual;
     TaskList tasks;
-    ASSERT_EQ(BuildTaskList(tasks, c.tasks), "");
+    ASSERT_EQ(BuildTaskList(tasks, c.tasks), std::nullopt);
     const GenerationResult result = GeneratePhantoms(protocol, c.start, type, tasks);
     EXPECT_EQ(result.message, c.message) << form;
-    EXPECT_EQ(result.lines, expected) << form;
-
-    // The text form carries the same lines, each followed by CR LF.
-    std::string joined;
-    for (const auto& line : expected) joined += line + "\r\n";
-    const PhantomText text = GeneratePhantomText(protocol, c.start, type, tasks);
-    EXPECT_EQ(text.message, c.message) << form;
-    EXPECT_EQ(text.text, joined) << form;
-    EXPECT_EQ(text.failedLine, result.failedLine) << form;
+    EXPECT_EQ(test::Lines(result.text), expected) << form;
+    EXPECT_EQ(result.failedLine.has_value(), c.message.has_value()) << form;
+    // Every line, the last too, ends with CR LF.
+    EXPECT_TRUE(result.text.empty() || result.text.ends_with("\r\n")) << form;
   }
 }
 
@@ -71,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"worked example", kSumMax,
              {Submission("17", "09:12:05", "Petrov", "Max 10 " + kOk)}, "09:00",
-             {"00:12:05,Petrov_ZQ17,---,---,2,Ok,10"}, {"Petrov_ZQ17,---,---,2,10"}, ""},
-        Case{"empty protocol", kSumMax, {}, "09:00", {}, {}, ""},
+             {"00:12:05,Petrov_ZQ17,---,---,2,Ok,10"}, {"Petrov_ZQ17,---,---,2,10"}, std::nullopt},
+        Case{"empty protocol", kSumMax, {}, "09:00", {}, {}, std::nullopt},
         Case{"lines come out last first", kSumMax,
              {Submission("1", "09:00:00", "A", "Sum 1 x"),
               Submission("2", "09:00:01", "B", "Max 2 x"),
@@ -80,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
              "09:00",
              {"01:00:00,C_ZQ3,---,---,1,Ok,3", "00:00:01,B_ZQ2,---,---,2,Bad,2",
               "00:00:00,A_ZQ1,---,---,1,Bad,1"},
-             {"C_ZQ3,---,---,1,3", "B_ZQ2,---,---,2,2", "A_ZQ1,---,---,1,1"}, ""},
+             {"C_ZQ3,---,---,1,3", "B_ZQ2,---,---,2,2", "A_ZQ1,---,---,1,1"}, std::nullopt},
         Case{"blanks are tidied first", kSumMax,
              {"  17   09:12:05  1 1  Petrov(" + kMarker + "C++)  Max   10   " + kOk + "  "},
              "09:00", {"00:12:05,Petrov_ZQ17,---,---,2,Ok,10"}, {"Petrov_ZQ17,---,---,2,10"},
-             ""},
+             std::nullopt},
         Case{"early first line", kSumMax,
              {Submission("1", "08:59:59", "A", "Sum 1"), Submission("2", "09:30:00", "B", "Sum 1")},
              "09:00", {}, {}, LineError(0, EarlyLineEnding)},
@@ -103,19 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
              LineError(0, UnknownCourseEnding)},
         Case{"marker without its bracket, at the front, one task", {"Sum"},
              {"1 09:10:00 1 1 " + kMarker + "C++ Sum 1"}, "09:00",
-             {"00:10:00,_ZQ1,---,---,1,Bad,"}, {"_ZQ1,---,---,1,"}, ""},
+             {"00:10:00,_ZQ1,---,---,1,Bad,"}, {"_ZQ1,---,---,1,"}, std::nullopt},
         Case{"marker without its bracket, at the front, two tasks", kSumMax,
              {"1 09:10:00 1 1 " + kMarker + "C++ Sum 1"}, "09:00", {}, {},
              LineError(0, UnknownTaskEnding)},
         Case{"no name before the marker", kSumMax, {Submission("17", "09:00:00", "", "Sum 5")},
-             "09:00", {"00:00:00,_ZQ17,---,---,1,Bad,5"}, {"_ZQ17,---,---,1,5"}, ""},
+             "09:00", {"00:00:00,_ZQ17,---,---,1,Bad,5"}, {"_ZQ17,---,---,1,5"}, std::nullopt},
         Case{"a blank before the bracket stays with the name", kSumMax,
              {Submission("17", "09:00:00", "Petrov ", "Sum 5")}, "09:00",
-             {"00:00:00,Petrov _ZQ17,---,---,1,Bad,5"}, {"Petrov _ZQ17,---,---,1,5"}, ""},
+             {"00:00:00,Petrov _ZQ17,---,---,1,Bad,5"}, {"Petrov _ZQ17,---,---,1,5"}, std::nullopt},
         Case{"commas in the name stay", kSumMax,
              {Submission("a,b", "09:00:00", "Ivanov,Petrov", "Sum 5")}, "09:00",
              {"00:00:00,Ivanov,Petrov_ZQa,b,---,---,1,Bad,5"}, {"Ivanov,Petrov_ZQa,b,---,---,1,5"},
-             ""},
+             std::nullopt},
         Case{"a name ending both tasks", {"Task A", "Problem A"},
              {Submission("1", "09:00:00", "N", "A 10 " + kOk)}, "09:00", {}, {},
              LineError(0, UnknownTaskEnding)},
@@ -124,38 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
              LineError(0, UnknownTaskEnding)},
         Case{"a task name with a word that starts with a digit", {"Sum 2 pairs", "Max"},
              {Submission("1", "09:00:00", "N", "Sum 2 pairs 10 " + kOk)}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,1,Ok,10"}, {"N_ZQ1,---,---,1,10"}, ""},
+             {"00:00:00,N_ZQ1,---,---,1,Ok,10"}, {"N_ZQ1,---,---,1,10"}, std::nullopt},
         Case{"the shortest unique ending wins", {"Sum 2 pairs", "Sum"},
              {Submission("1", "09:00:00", "N", "Sum 2 pairs 10 " + kOk)}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,2,Ok,2"}, {"N_ZQ1,---,---,2,2"}, ""},
+             {"00:00:00,N_ZQ1,---,---,2,Ok,2"}, {"N_ZQ1,---,---,2,2"}, std::nullopt},
         Case{"nothing after the course, one task", {"Only"},
              {"1 09:00:00 1 1 N(" + kMarker + "C++)"}, "09:00", {"00:00:00,N_ZQ1,---,---,1,Bad,"},
-             {"N_ZQ1,---,---,1,"}, ""},
+             {"N_ZQ1,---,---,1,"}, std::nullopt},
         Case{"nothing after the course, two tasks", kSumMax,
              {"1 09:00:00 1 1 N(" + kMarker + "C++)"}, "09:00", {}, {},
              LineError(0, UnknownTaskEnding)},
         Case{"the character after the bracket is dropped", kSumMax,
              {"1 09:00:00 1 1 N(" + kMarker + "C++)_Max 3"}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,2,Bad,3"}, {"N_ZQ1,---,---,2,3"}, ""},
+             {"00:00:00,N_ZQ1,---,---,2,Bad,3"}, {"N_ZQ1,---,---,2,3"}, std::nullopt},
         Case{"digits followed by letters", kSumMax,
              {Submission("1", "09:00:00", "N", "Sum 7a" + kOk)}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, std::nullopt},
         Case{"the phrase after other words", kSumMax,
              {Submission("1", "09:00:00", "N", "Sum 7 Result: " + kOk + "!")}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+             {"00:00:00,N_ZQ1,---,---,1,Ok,7"}, {"N_ZQ1,---,---,1,7"}, std::nullopt},
         Case{"half the phrase", kSumMax,
              {Submission("1", "09:00:00", "N", "Sum 7 " + kOk.substr(0, 10))}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,1,Bad,7"}, {"N_ZQ1,---,---,1,7"}, ""},
+             {"00:00:00,N_ZQ1,---,---,1,Bad,7"}, {"N_ZQ1,---,---,1,7"}, std::nullopt},
         Case{"no result digits", kSumMax, {Submission("1", "09:00:00", "N", "Sum")}, "09:00",
-             {"00:00:00,N_ZQ1,---,---,1,Bad,"}, {"N_ZQ1,---,---,1,"}, ""},
+             {"00:00:00,N_ZQ1,---,---,1,Bad,"}, {"N_ZQ1,---,---,1,"}, std::nullopt},
         Case{"a hundred hours and more", kSumMax, {Submission("1", "109:01:02", "N", "Sum 1")},
-             "09:00", {"100:01:02,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""},
+             "09:00", {"100:01:02,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, std::nullopt},
         Case{"hours beyond 32 bits", kSumMax,
              {Submission("1", "2147483647:59:59", "N", "Sum 1")}, "-2147483648:00:00",
-             {"4294967295:59:59,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""},
+             {"4294967295:59:59,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, std::nullopt},
         Case{"a start given as hours and minutes", kSumMax,
              {Submission("1", "09:30:00", "N", "Sum 1")}, "09:30",
-             {"00:00:00,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, ""}),
+             {"00:00:00,N_ZQ1,---,---,1,Bad,1"}, {"N_ZQ1,---,---,1,1"}, std::nullopt}),
     [](const testing::TestParamInfo<Case>& param) {
       std::string name;
       for (const char* p = param.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -167,7 +156,7 @@ TEST(GeneratePhantoms, NamesTheFailingLineByItsZeroBasedIndex) {
   storage.push_back(Submission("1", "09:00:00", "N", "Nothing 1"));
   const std::vector<std::string_view> protocol(storage.begin(), storage.end());
   TaskList tasks;
-  ASSERT_EQ(BuildTaskList(tasks, kSumMax), "");
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   const GenerationResult result = GeneratePhantoms(protocol, "09:00", ctTeam, tasks);
   EXPECT_EQ(result.message, LineError(12, UnknownTaskEnding));
   EXPECT_EQ(result.failedLine, 12u);
@@ -177,9 +166,9 @@ TEST(RebuildAndGenerate, RebuildsTheListEveryRun) {
   TaskList tasks;
   const std::string line = "1 09:00:00 1 1 N(" + kMarker + "C) Max 1";
   const std::vector<std::string_view> protocol = {line};
-  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), "");
+  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), std::nullopt);
 
-  const PhantomText result = RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
+  const GenerationResult result = RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
   EXPECT_EQ(result.text, "N_ZQ1,---,---,1,1\r\n");
   EXPECT_EQ(tasks.TaskCount, 1);
 }
@@ -190,7 +179,7 @@ TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
   const std::vector<std::string_view> taskLines(names.begin(), names.end());
   const std::string good = Submission("1", "09:00:00", "N", "T0 1");
   TaskList tasks;
-  const PhantomText result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
+  const GenerationResult result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
   EXPECT_EQ(result.message, TooManyTasksMessage);
   EXPECT_TRUE(result.text.empty());
   EXPECT_FALSE(result.failedLine);

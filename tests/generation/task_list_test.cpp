@@ -13,7 +13,7 @@ namespace {
 
 TaskList Build(const std::vector<std::string_view>& lines) {
   TaskList list;
-  EXPECT_EQ(BuildTaskList(list, lines), "");
+  EXPECT_EQ(BuildTaskList(list, lines), std::nullopt);
   return list;
 }
 
@@ -54,7 +54,7 @@ TEST(BuildTaskList, RefusesMoreThanItsCapacity) {
   lines.pop_back();
   lines.insert(lines.begin(), {"", "  "});
   list.TaskCount = 0;
-  EXPECT_EQ(BuildTaskList(list, lines), "");
+  EXPECT_EQ(BuildTaskList(list, lines), std::nullopt);
   EXPECT_EQ(list.TaskCount, kTaskCapacity);
   EXPECT_EQ(list.entries[kTaskCapacity - 1], "Task 100");
 }
@@ -62,7 +62,7 @@ TEST(BuildTaskList, RefusesMoreThanItsCapacity) {
 TEST(BuildTaskList, NeverReadsEntriesAboveTheCount) {
   TaskList list = Build({"Alpha", "Beta", "Gamma"});
   list.TaskCount = 0;
-  ASSERT_EQ(BuildTaskList(list, {"Delta"}), "");
+  ASSERT_EQ(BuildTaskList(list, {"Delta"}), std::nullopt);
   EXPECT_EQ(FindTask(list, "Delta"), 1);
   EXPECT_EQ(FindTask(list, "Gamma"), 0);  // a leftover from the longer list
 }

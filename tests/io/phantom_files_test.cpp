@@ -13,9 +13,9 @@
 namespace wraithen {
 namespace {
 
-using testing_support::ReadBytes;
+using test::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testing_support::WriteBytes(path, bytes)); }
+void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(test::WriteBytes(path, bytes)); }
 
 class PhantomFilesTest : public testing::Test {
  protected:
@@ -33,7 +33,7 @@ TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
   for (const auto& c : cases) {
     QTemporaryDir dir;
     const QByteArray text = "00:12:05,\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,Ok,10\r\n";
-    ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), "");
+    ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), std::nullopt);
     EXPECT_EQ(ReadBytes(dir.filePath("ph.txt")), text);
     EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -43,7 +43,7 @@ TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
 TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
   for (const QByteArray& text : {QByteArray(), QByteArray("typed by hand\r\nno final break"),
                                 QByteArray("a\0b", 3)}) {
-    ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), "");
+    ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), std::nullopt);
     EXPECT_EQ(ReadBytes(Path("out")), text);
     EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
   }
@@ -51,9 +51,9 @@ TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
 
 TEST_F(PhantomFilesTest, ReplacesEarlierFilesAndNamesTheLastSave) {
   Write(Path("fantoms.cfg"), "old companion");
-  ASSERT_EQ(WritePhantomFiles(Path("first.txt"), "1\r\n", "ZQ", ctTeam), "");
-  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "2\r\n", "Team", ctTeam), "");
-  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "3\r\n", "Team", ctTeam), "");
+  ASSERT_EQ(WritePhantomFiles(Path("first.txt"), "1\r\n", "ZQ", ctTeam), std::nullopt);
+  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "2\r\n", "Team", ctTeam), std::nullopt);
+  ASSERT_EQ(WritePhantomFiles(Path("second.txt"), "3\r\n", "Team", ctTeam), std::nullopt);
   EXPECT_EQ(ReadBytes(Path("first.txt")), "1\r\n");
   EXPECT_EQ(ReadBytes(Path("second.txt")), "3\r\n");
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "Team\r\nsecond.txt\r\n");
@@ -61,16 +61,16 @@ TEST_F(PhantomFilesTest, ReplacesEarlierFilesAndNamesTheLastSave) {
 }
 
 TEST_F(PhantomFilesTest, WritesTheBareNameInWindows1251) {
-  ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual), "");
+  ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual), std::nullopt);
   EXPECT_EQ(ReadBytes(Path("pfantoms.cfg")), "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
 }
 
 TEST_F(PhantomFilesTest, APathWithoutAFolderWritesIntoTheCurrentOne) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-  const QString failure = WritePhantomFiles("bare.txt", "x", "ZQ", ctTeam);
+  const auto failure = WritePhantomFiles("bare.txt", "x", "ZQ", ctTeam);
   QDir::setCurrent(previous);
-  ASSERT_EQ(failure, "");
+  ASSERT_EQ(failure, std::nullopt);
   EXPECT_EQ(ReadBytes(Path("bare.txt")), "x");
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\nbare.txt\r\n");
 }
@@ -83,11 +83,11 @@ TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
   for (const auto& c : cases) {
     Write(Path(c.name), "earlier");
     EXPECT_EQ(WritePhantomFiles(Path(c.name), "new", "ZQ", c.type),
-              QString(u"Файл фантомов не может называться %1."_qs).arg(c.name));
+              std::optional(QString(u"Файл фантомов не может называться %1."_qs).arg(c.name)));
     EXPECT_EQ(ReadBytes(Path(c.name)), "earlier");
   }
   // The other type's companion name is an ordinary name.
-  ASSERT_EQ(WritePhantomFiles(Path("pfantoms.cfg"), "new", "ZQ", ctTeam), "");
+  ASSERT_EQ(WritePhantomFiles(Path("pfantoms.cfg"), "new", "ZQ", ctTeam), std::nullopt);
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\npfantoms.cfg\r\n");
 }
 
@@ -97,7 +97,7 @@ TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
     QString path;
   } cases[] = {{Path("missing/ph.txt")}, {Path("taken")}, {Path("taken/")}};
   for (const auto& c : cases) {
-    const QString failure = WritePhantomFiles(c.path, "x", "ZQ", ctTeam);
+    const QString failure = WritePhantomFiles(c.path, "x", "ZQ", ctTeam).value_or(QString());
     EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + c.path + u": "_qs)) << failure.toStdString();
   }
   EXPECT_EQ(Files(), QStringList({"taken"}));
@@ -105,7 +105,7 @@ TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
 
 TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("fantoms.cfg"));
-  const QString failure = WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam);
+  const QString failure = WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam).value_or(QString());
   EXPECT_TRUE(failure.contains(Path("fantoms.cfg"))) << failure.toStdString();
   EXPECT_EQ(ReadBytes(Path("ph.txt")), "lines\r\n");
 }
@@ -134,7 +134,7 @@ class FileSizeLimit {
 TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
   Write(Path("ph.txt"), "earlier phantoms\r\n");
   Write(Path("fantoms.cfg"), "earlier companion\r\n");
-  QString failure;
+  std::optional<QString> failure;
   {
     const FileSizeLimit limit(1024);
     failure = WritePhantomFiles(Path("ph.txt"), QByteArray(64 * 1024, 'x'), "ZQ", ctTeam);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-namespace wraithen::testing_support {
+namespace wraithen::test {
 
 // The whole content of `path`, or "<missing>" when it cannot be read.
 inline QByteArray ReadBytes(const QString& path) {
@@ -19,4 +19,4 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-}  // namespace wraithen::testing_support
+}  // namespace wraithen::test

@@ -55,7 +55,7 @@ QString Submission(const QString& first, const QString& time, const QString& nam
   return first + u" "_qs + time + u" 1 1 "_qs + name + u"("_qs + kMarker + u"C++) "_qs + tail;
 }
 
-using testing_support::ReadBytes;
+using test::ReadBytes;
 
 }  // namespace
 
