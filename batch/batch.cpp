@@ -137,7 +137,8 @@ std::string Usage() {
   for (const OptionSpec& option : kOptions) {
     std::string line = "  --" + std::string(option.name);
     line.resize(kHelpColumn, ' ');
-    for (const char c : option.help) line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    for (const char c : option.help)
+      line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
     usage += line + "\n";
   }
   usage +=
@@ -156,7 +157,8 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
       value = word.substr(eq + 1);
       word.resize(eq);
     }
-    const OptionSpec* option = word.starts_with("--") ? FindOption(std::string_view(word).substr(2)) : nullptr;
+    const OptionSpec* option =
+        word.starts_with("--") ? FindOption(std::string_view(word).substr(2)) : nullptr;
     if (!option) return "unknown option " + args[i];
     if (!option->value.empty() && !value) {
       if (i + 1 == args.size()) return "option " + word + " needs a value";
@@ -188,7 +190,9 @@ QByteArray ReadStream(std::istream& in) {
 Problem ReadFile(const QString& path, Input& input) {
   input.file = std::make_unique<QFile>(path);
   QFile& file = *input.file;
-  const auto failure = [&] { return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString(); };
+  const auto failure = [&] {
+    return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+  };
   if (!file.open(QIODevice::ReadOnly)) return failure();
   const qint64 size = file.size();
   if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
@@ -238,17 +242,17 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   Decode(protocol, options.encoding);
 
   TaskList taskList;
-  const GenerationResult result =
-      RebuildAndGenerate(taskList, SplitLines(AsStringView(tasks.bytes)),
-                         SplitLines(AsStringView(protocol.bytes)), AsStringView(options.start),
-                         options.type);
+  const GenerationResult result = RebuildAndGenerate(
+      taskList, SplitLines(AsStringView(tasks.bytes)), SplitLines(AsStringView(protocol.bytes)),
+      AsStringView(options.start), options.type);
   if (result.message) {
     err << FromCp1251(*result.message).toStdString() << '\n';
     return kExitInputRefused;
   }
 
   if (options.outputPath) {
-    if (const auto failure = WritePhantomFiles(*options.outputPath, result.text, options.name, options.type)) {
+    if (const auto failure =
+            WritePhantomFiles(*options.outputPath, result.text, options.name, options.type)) {
       return fail(failure->toStdString());
     }
     return kExitOk;

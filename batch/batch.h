@@ -9,8 +9,8 @@
 namespace wraithen {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitInputRefused = 1;    // a protocol line or the task list was refused
-inline constexpr int kExitCannotRun = 2;       // bad usage, unreadable input, failed write
+inline constexpr int kExitInputRefused = 1;  // a protocol line or the task list was refused
+inline constexpr int kExitCannotRun = 2;     // bad usage, unreadable input, failed write
 
 // Runs the command with `args` (UTF-8, without the program name). The phantom
 // text goes to `out` as Windows-1251 bytes; messages go to `err` as UTF-8.

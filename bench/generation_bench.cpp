@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "bench/protocol_maker.h"
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
-#include "bench/protocol_maker.h"
 
 namespace wraithen {
 namespace {
@@ -23,7 +23,11 @@ void BM_GeneratePhantoms(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_GeneratePhantoms)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePhantoms)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FindTask(benchmark::State& state) {
   const auto names = bench::TaskNames();

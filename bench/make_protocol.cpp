@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   }
   const std::string protocol = wraithen::bench::ProtocolText(std::strtoull(argv[1], nullptr, 10));
   const std::string tasks = wraithen::bench::TaskText(wraithen::bench::TaskNames());
-  std::ofstream(argv[2], std::ios::binary).write(protocol.data(), static_cast<std::streamsize>(protocol.size()));
-  std::ofstream(argv[3], std::ios::binary).write(tasks.data(), static_cast<std::streamsize>(tasks.size()));
+  std::ofstream(argv[2], std::ios::binary)
+      .write(protocol.data(), static_cast<std::streamsize>(protocol.size()));
+  std::ofstream(argv[3], std::ios::binary)
+      .write(tasks.data(), static_cast<std::streamsize>(tasks.size()));
   return 0;
 }

@@ -15,10 +15,15 @@ namespace wraithen::bench {
 inline const std::string kMarker(CourseMarker);
 inline const std::string kAllTests(AllTestsPhrase);
 inline const std::string kWrongAnswer =
-    "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";  // "Неверный ответ на тесте "
+    "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";  // "Неверный
+                                                                                             // ответ
+                                                                                             // на
+                                                                                             // тесте
+                                                                                             // "
 
 inline std::vector<std::string> TaskNames(int count = 100) {
-  static const char* const words[] = {"Sum", "Max", "Graph", "Tree", "Path", "Pairs", "Game", "Cut"};
+  static const char* const words[] = {"Sum",  "Max",   "Graph", "Tree",
+                                      "Path", "Pairs", "Game",  "Cut"};
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     std::string name = words[i % 8];
@@ -45,12 +50,13 @@ inline std::string ProtocolText(std::size_t lines) {
     const auto team = static_cast<unsigned>(random() % 300);
     const auto seconds = static_cast<unsigned>(random() % (5 * 3600));
     char time[16];
-    std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
     const bool ok = random() % 3 == 0;
     text += std::to_string(100000 + i) + " " + time + " " + std::to_string(team) + " 1 Team" +
-            std::to_string(team) + " (" + kMarker + "C++ 17) " + names[random() % names.size()] + " " +
-            std::to_string(random() % 101) + " " + (ok ? kAllTests : kWrongAnswer + std::to_string(random() % 50)) +
-            "\r\n";
+            std::to_string(team) + " (" + kMarker + "C++ 17) " + names[random() % names.size()] +
+            " " + std::to_string(random() % 101) + " " +
+            (ok ? kAllTests : kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
   }
   return text;
 }

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "window/Unit1.h"
 #include "io/cp1251.h"
+#include "window/Unit1.h"
 
 namespace {
 

@@ -19,7 +19,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     if (nextLf < start) nextLf = text.find('\n', start);
     std::size_t end = std::min({nextCr, nextLf, text.size()});
     lines.push_back(text.substr(start, std::min(end - start, kMaxLineLength)));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   return lines;

@@ -42,8 +42,9 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
   const auto close = line.find(')', marker);
   if (close == std::string_view::npos && marker != 0) return UnknownCourseEnding;
   phantom.name = line.substr(0, marker == 0 ? 0 : marker - 1);
-  const std::string_view rest =
-      close == std::string_view::npos ? std::string_view() : line.substr(std::min(close + 2, line.size()));
+  const std::string_view rest = close == std::string_view::npos
+                                    ? std::string_view()
+                                    : line.substr(std::min(close + 2, line.size()));
 
   // The problem words are tried as a task name only where one can end: before
   // a word that starts with a digit, and at the end of the line. The words
@@ -68,7 +69,8 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
   phantom.digits = rest.substr(digitsStart, digitsEnd - digitsStart);
 
   // One character after the digits is dropped; the verdict is the rest.
-  phantom.ok = rest.substr(std::min(digitsEnd + 1, n)).find(AllTestsPhrase) != std::string_view::npos;
+  phantom.ok =
+      rest.substr(std::min(digitsEnd + 1, n)).find(AllTestsPhrase) != std::string_view::npos;
   return std::nullopt;
 }
 

@@ -5,7 +5,8 @@
 
 namespace wraithen {
 
-std::optional<std::string> BuildTaskList(TaskList& list, const std::vector<std::string_view>& lines) {
+std::optional<std::string> BuildTaskList(TaskList& list,
+                                         const std::vector<std::string_view>& lines) {
   constexpr std::string_view kLogSuffix = " Log";
   for (const std::string_view raw : lines) {
     std::string line = NormaliseLine(raw);

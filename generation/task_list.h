@@ -24,7 +24,8 @@ struct TaskList {
 // Adds the non-empty task lines, tidied and stripped of one trailing " Log",
 // after the list's first TaskCount entries. Gives the refusal message when
 // the lines need more than the list's room (the list then holds what fitted).
-[[nodiscard]] std::optional<std::string> BuildTaskList(TaskList& list, const std::vector<std::string_view>& lines);
+[[nodiscard]] std::optional<std::string> BuildTaskList(TaskList& list,
+                                                       const std::vector<std::string_view>& lines);
 
 // Returns the number of the one task whose name ends with `query`, or 0 when
 // no task or more than one does.

@@ -90,8 +90,10 @@ std::int32_t ReadInteger(std::string_view text) {
   if (!anyDigit) return 0;
 
   const bool signApplies = pos == text.size();
-  if (signApplies && negative) return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
-  return static_cast<std::int32_t>(std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
+  if (signApplies && negative)
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(magnitude, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t ReadClockTime(std::string_view text) {

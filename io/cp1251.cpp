@@ -25,7 +25,8 @@ QByteArray ToCp1251(QStringView text) {
   // the very end gives no byte at all.
   qsizetype out = 0;
   for (qsizetype i = 0; i < text.size(); ++i, ++out) {
-    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const bool pair =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
     if (out == bytes.size()) bytes.append('?');
     else if (bytes[out] == kConverterSubstitute && text[i] != QChar(0x1a)) bytes[out] = '?';
     if (pair) ++i;
@@ -43,12 +44,16 @@ QByteArray Utf8ToCp1251(QByteArrayView bytes) {
   // piece ends before a character's continuation bytes, so no character is
   // split between two pieces.
   constexpr qsizetype kPiece = qsizetype{1} << 20;
-  const auto isContinuation = [&](qsizetype at) { return (static_cast<uchar>(bytes[at]) & 0xc0) == 0x80; };
+  const auto isContinuation = [&](qsizetype at) {
+    return (static_cast<uchar>(bytes[at]) & 0xc0) == 0x80;
+  };
   QByteArray result;
   result.reserve(bytes.size());
   for (qsizetype at = 0; at < bytes.size();) {
     qsizetype end = std::min(at + kPiece, bytes.size());
-    for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 && isContinuation(end); ++back) --end;
+    for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 && isContinuation(end);
+         ++back)
+      --end;
     result += ToCp1251(QString::fromUtf8(bytes.sliced(at, end - at)));
     at = end;
   }

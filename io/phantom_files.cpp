@@ -36,7 +36,8 @@ QString WriteFailure(const QString& path, const QString& reason) {
 // error of its own ("Unknown error"); the system's reason is then in errno.
 QString SystemReason(const QFileDevice& file) {
   const int error = errno;
-  const bool vague = file.error() == QFileDevice::NoError || file.error() == QFileDevice::WriteError;
+  const bool vague =
+      file.error() == QFileDevice::NoError || file.error() == QFileDevice::WriteError;
   if (vague && error != 0) return QString::fromLocal8Bit(std::strerror(error));
   return file.errorString();
 }
@@ -62,7 +63,7 @@ QString CompanionFileName(CompetitionType type) {
 }
 
 std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
-                          QByteArrayView phantomsName, CompetitionType type) {
+                                         QByteArrayView phantomsName, CompetitionType type) {
   const qsizetype separator = LastSeparator(phantomPath);
   const QString folder = phantomPath.left(separator + 1);
   const QString bareName = phantomPath.mid(separator + 1);

@@ -20,7 +20,9 @@ QString CompanionFileName(CompetitionType type);
 // failed write leaves an earlier file whole; after a failed phantom file the
 // companion is not written. Gives the message to show when a file could not
 // be written.
-[[nodiscard]] std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayView phantomText,
-                          QByteArrayView phantomsName, CompetitionType type);
+[[nodiscard]] std::optional<QString> WritePhantomFiles(const QString& phantomPath,
+                                                       QByteArrayView phantomText,
+                                                       QByteArrayView phantomsName,
+                                                       CompetitionType type);
 
 }  // namespace wraithen

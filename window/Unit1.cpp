@@ -92,9 +92,11 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   GroupBox4 = Caption(client, "GroupBox4", {416, 16, 385, 17}, u"Фантомы"_qs, fant);
 
   Time = Place(new QLineEdit(u"09:00"_qs, client), "Time", {8, 536, 161, 21});
-  GroupBox5 = Caption(client, "GroupBox5", {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
+  GroupBox5 =
+      Caption(client, "GroupBox5", {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
 
-  Button1 = Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), "Button1", {416, 464, 153, 25});
+  Button1 =
+      Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), "Button1", {416, 464, 153, 25});
 
   NameFant = Place(new QLineEdit(u"ZQ"_qs, client), "NameFant", {8, 584, 161, 21});
   GroupBox6 = Caption(client, "GroupBox6", {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
@@ -176,8 +178,8 @@ void TForm1::SavePhantoms() {
   const std::optional<QString> name = dialogs_->AskSaveFileName(this, lastSaveName_);
   if (!name) return;
   lastSaveName_ = *name;
-  if (const auto failure =
-          WritePhantomFiles(*name, fant->Text1251(), ToCp1251(NameFant->text()), CompetitionType_)) {
+  if (const auto failure = WritePhantomFiles(*name, fant->Text1251(), ToCp1251(NameFant->text()),
+                                             CompetitionType_)) {
     ShowMessage(*failure);
   }
 }

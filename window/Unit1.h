@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "window/dialogs.h"
-#include "window/memo.h"
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
+#include "window/dialogs.h"
+#include "window/memo.h"
 
 class QAction;
 class QGroupBox;

@@ -3,9 +3,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "generation/memo_text.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
-#include "generation/memo_text.h"
 
 namespace wraithen {
 

@@ -28,7 +28,9 @@ constexpr char kExampleIndividual[] =
 
 using test::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(test::WriteBytes(path, bytes)); }
+void Write(const QString& path, const QByteArray& bytes) {
+  ASSERT_TRUE(test::WriteBytes(path, bytes));
+}
 
 struct BatchRun {
   int status;
@@ -72,13 +74,15 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
     QByteArray phantoms, companionText;
   } cases[] = {
       {{"--type", "team"}, "fantoms.cfg", kExampleTeam, "ZQ\r\nout.txt\r\n"},
-      {{"--type=individual", "--name", "Призраки"}, "pfantoms.cfg", kExampleIndividual,
+      {{"--type=individual", "--name", "Призраки"},
+       "pfantoms.cfg",
+       kExampleIndividual,
        "\xcf\xf0\xe8\xe7\xf0\xe0\xea\xe8\r\nout.txt\r\n"},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
-    std::vector<std::string> args = {"--tasks", Tasks(), "--protocol", Protocol(), "--output",
-                                     dir.filePath("out.txt").toStdString()};
+    std::vector<std::string> args = {"--tasks",  Tasks(),    "--protocol",
+                                     Protocol(), "--output", dir.filePath("out.txt").toStdString()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const BatchRun run = RunWith(args);
     EXPECT_EQ(run.status, kExitOk) << run.err;
@@ -89,17 +93,17 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
 }
 
 TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
-  const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start",
-                           "09:12"},
-                          "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-                          "\xed\xe8\xe5 - C) Sum 5\nrest");
+  const BatchRun run =
+      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
+              "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
+              "\xed\xe8\xe5 - C) Sum 5\nrest");
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n");  // "rest" has no time
 
-  const BatchRun good = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start",
-                            "09:12"},
-                           "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-                           "\xed\xe8\xe5 - C) Sum 5\r\n");
+  const BatchRun good =
+      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
+              "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
+              "\xed\xe8\xe5 - C) Sum 5\r\n");
   EXPECT_EQ(good.status, kExitOk) << good.err;
   EXPECT_EQ(good.out, "00:00:05,A_ZQ1,---,---,1,Bad,5\r\n");
 }
@@ -108,23 +112,25 @@ TEST_F(BatchTest, DecodesUtf8Input) {
   Write(dir_.filePath("tasks.txt"), "Сумма 中\n");
   Write(dir_.filePath("protocol.txt"),
         "1 09:00:00 1 1 Иванов(Программирование - C) Сумма 中 7 Все тесты успешно пройдены\n");
-  const BatchRun run = RunWith({"--type", "team", "--encoding", "utf-8", "--tasks", Path("tasks.txt"),
-                           "--protocol", Path("protocol.txt")});
+  const BatchRun run = RunWith({"--type", "team", "--encoding", "utf-8", "--tasks",
+                                Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "00:00:00,\xc8\xe2\xe0\xed\xee\xe2_ZQ1,---,---,1,Ok,7\r\n");
 }
 
 TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
   Write(dir_.filePath("tasks.txt"), "Sum\r\n");
-  const QByteArray head = "1 09:00:00 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-                          "\xed\xe8\xe5 - C) Sum 5 ";
-  const QByteArray phrase = "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
-                            "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+  const QByteArray head =
+      "1 09:00:00 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
+      "\xed\xe8\xe5 - C) Sum 5 ";
+  const QByteArray phrase =
+      "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
+      "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
   const QByteArray fits = head + QByteArray(4096 - head.size() - phrase.size(), '.') + phrase;
   const QByteArray cut = head + QByteArray(4097 - head.size() - phrase.size(), '.') + phrase;
   Write(dir_.filePath("protocol.txt"), fits + "\r\n" + cut + "\r\n");
-  const BatchRun run = RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol",
-                           Path("protocol.txt")});
+  const BatchRun run =
+      RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "00:00:00,A_ZQ1,---,---,1,Bad,5\r\n00:00:00,A_ZQ1,---,---,1,Ok,5\r\n");
 }
@@ -135,9 +141,10 @@ TEST_F(BatchTest, NulBytesAreOrdinaryCharacters) {
   const std::string line = "1 09:00:00 1 1 N\0b("s +
                            "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - C) ";
   Write(dir_.filePath("tasks.txt"), QByteArray::fromStdString("Sum\0x\r\nMax\r\n"s));
-  Write(dir_.filePath("protocol.txt"), QByteArray::fromStdString(line + "Sum\0x 1\r\n"s + line + "Max 2\r\n"));
-  const BatchRun run = RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol",
-                                Path("protocol.txt")});
+  Write(dir_.filePath("protocol.txt"),
+        QByteArray::fromStdString(line + "Sum\0x 1\r\n"s + line + "Max 2\r\n"));
+  const BatchRun run = RunWith(
+      {"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "N\0b_ZQ1,---,---,2,2\r\nN\0b_ZQ1,---,---,1,1\r\n"s);
 }
@@ -145,7 +152,7 @@ TEST_F(BatchTest, NulBytesAreOrdinaryCharacters) {
 TEST_F(BatchTest, ARunErrorWritesNothing) {
   Write(dir_.filePath("tasks.txt"), "Other\r\n");
   const BatchRun run = RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol",
-                           Protocol(), "--output", Path("out.txt")});
+                                Protocol(), "--output", Path("out.txt")});
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестная задача).\n");
@@ -156,8 +163,8 @@ TEST_F(BatchTest, RefusesMoreThanAHundredTasks) {
   QByteArray tasks;
   for (int i = 0; i <= 100; ++i) tasks += "Task " + QByteArray::number(i) + "\r\n";
   Write(dir_.filePath("tasks.txt"), tasks);
-  const BatchRun run = RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol",
-                           Protocol()});
+  const BatchRun run =
+      RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol", Protocol()});
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Слишком много задач (больше 100).\n");
@@ -169,7 +176,8 @@ TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
     std::string message;
   } cases[] = {
       {{}, "--type is required"},
-      {{"--type", "relay", "--tasks", Tasks(), "--protocol", Protocol()}, "--type must be team or individual"},
+      {{"--type", "relay", "--tasks", Tasks(), "--protocol", Protocol()},
+       "--type must be team or individual"},
       {{"--type", "team", "--protocol", Protocol()}, "--tasks is required"},
       {{"--type", "team", "--tasks", Tasks()}, "--protocol is required"},
       {{"--type", "team", "--tasks", Tasks(), "--protocol"}, "option --protocol needs a value"},
@@ -192,14 +200,15 @@ TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
 
 TEST_F(BatchTest, AFailedWriteNamesTheFile) {
   const std::string target = Path("missing/out.txt");
-  const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
-                           "--output", target});
+  const BatchRun run =
+      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", target});
   EXPECT_EQ(run.status, kExitCannotRun);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Не удалось записать файл " + target + ": "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Не удалось записать файл " + target + ": "), std::string::npos)
+      << run.err;
 
   const BatchRun refused = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
-                               "--output", Path("fantoms.cfg")});
+                                    "--output", Path("fantoms.cfg")});
   EXPECT_EQ(refused.status, kExitCannotRun);
   EXPECT_EQ(refused.err, "wraithen-batch: Файл фантомов не может называться fantoms.cfg.\n");
   EXPECT_EQ(Files(), QStringList());

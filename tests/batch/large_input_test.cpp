@@ -22,8 +22,9 @@ namespace {
 constexpr qsizetype kSize = qsizetype{100} << 20;
 
 const QByteArray kMarker = "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - ";
-const QByteArray kAllTests = "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
-                             "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+const QByteArray kAllTests =
+    "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
+    "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
 
 QByteArray RandomBytes() {
   std::mt19937_64 random(20261215);
@@ -41,9 +42,10 @@ QByteArray Protocol(qsizetype lineLength, const QByteArray& name = "\xcf\xe5\xf2
   QByteArray text;
   text.reserve(kSize + lineLength);
   for (int i = 0; text.size() < kSize; ++i) {
-    const QByteArray head = QByteArray::number(i) + " 10:" + QByteArray::number(i % 60) + ":07 1 1 " +
-                            name + "(" + kMarker + "C++) Task " + QByteArray::number(i % 100) + " " +
-                            QByteArray::number(i % 7 * 10) + " ";
+    const QByteArray head = QByteArray::number(i) + " 10:" + QByteArray::number(i % 60) +
+                            ":07 1 1 " + name + "(" + kMarker + "C++) Task " +
+                            QByteArray::number(i % 100) + " " + QByteArray::number(i % 7 * 10) +
+                            " ";
     const QByteArray verdict = i % 3 ? kAllTests : "WA";
     const qsizetype padding = std::max<qsizetype>(0, lineLength - head.size() - verdict.size());
     text += head + QByteArray(padding, 'x') + verdict + "\r\n";
@@ -68,10 +70,11 @@ class LargeInputTest : public testing::Test {
     Write("protocol.txt", protocol);
     std::istringstream in;
     std::ostringstream out, errors;
-    const int status = RunBatch({"--type", "team", "--tasks", dir_.filePath("tasks.txt").toStdString(),
-                                 "--protocol", dir_.filePath("protocol.txt").toStdString(), "--output",
-                                 dir_.filePath("out.txt").toStdString()},
-                                in, out, errors);
+    const int status =
+        RunBatch({"--type", "team", "--tasks", dir_.filePath("tasks.txt").toStdString(),
+                  "--protocol", dir_.filePath("protocol.txt").toStdString(), "--output",
+                  dir_.filePath("out.txt").toStdString()},
+                 in, out, errors);
     EXPECT_EQ(out.str(), "");
     err = errors.str();
     return status;

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto protocol = SplitLines(rest);
 
   TaskList tasks;
-  const GenerationResult result = RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
+  const GenerationResult result =
+      RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
   if (result.message == TooManyTasksMessage) {
     Check(result.text.empty() && !result.failedLine);
     return 0;

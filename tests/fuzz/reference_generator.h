@@ -24,8 +24,8 @@ struct Result {
 };
 
 inline Result GeneratePhantoms(const std::vector<std::string_view>& protocol,
-                                         std::string_view startTime, CompetitionType type,
-                                         const TaskList& tasks) {
+                               std::string_view startTime, CompetitionType type,
+                               const TaskList& tasks) {
   std::vector<std::string> store;
   for (std::size_t i = 0; i < protocol.size(); ++i) {
     auto fail = [&](std::string_view ending) {

@@ -49,11 +49,12 @@ TEST(AppendedText, FollowsTheEndOfTheText) {
       {false, "one\r\ntwo\r\n", "\r\none\r\ntwo"},
       {true, "", ""},
       {false, "", ""},
-      {true, "\r\n", "\r\n"},    // one empty line
+      {true, "\r\n", "\r\n"},  // one empty line
       {false, "\r\n", "\r\n"},
       {false, "a\r\n\r\n", "\r\na\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(AppendedText(c.endsWithBreak, c.lines), c.expected) << c.lines;
+  for (const auto& c : cases)
+    EXPECT_EQ(AppendedText(c.endsWithBreak, c.lines), c.expected) << c.lines;
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ TEST(BuildTaskList, KeepsTidiedNonEmptyLinesInOrder) {
       {{}, {}},
       {{"", "   ", "Sum Log", "Max"}, {"Sum", "Max"}},
       {{"  Big   Sum  "}, {"Big Sum"}},
-      {{"Log"}, {"Log"}},              // no blank before it: a name of its own
+      {{"Log"}, {"Log"}},  // no blank before it: a name of its own
       {{"Logs", "A Logs"}, {"Logs", "A Logs"}},
       {{"Sum Log Log"}, {"Sum Log"}},  // cut once only
       {{"Sum log"}, {"Sum log"}},      // case counts
       {{" Log"}, {"Log"}},             // tidied first, so nothing is left to cut
       {{"X  Log "}, {"X"}},
-      {{"A", "A"}, {"A", "A"}},        // duplicates keep their own numbers
+      {{"A", "A"}, {"A", "A"}},  // duplicates keep their own numbers
       {{"\tTab"}, {"\tTab"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Names(Build(c.lines)), c.names);
@@ -77,16 +77,12 @@ TEST(FindTask, MatchesAUniqueSuffix) {
     int expected;
   } cases[] = {
       {&twoA, "A", 0},  // two names end so
-      {&twoA, "Task A", 1},
-      {&twoA, "Problem A", 2},
-      {&twoA, "m A", 2},
-      {&twoA, "task A", 0},  // case counts
-      {&twoA, "", 0},
-      {&oneA, "A", 1},
-      {&oneA, "ask A", 1},   // a suffix need not start at a word
-      {&oneA, "", 1},        // an empty query ends every name
-      {&oneA, "My Task A", 0},
-      {&none, "", 0},
+      {&twoA, "Task A", 1},    {&twoA, "Problem A", 2},
+      {&twoA, "m A", 2},       {&twoA, "task A", 0},  // case counts
+      {&twoA, "", 0},          {&oneA, "A", 1},
+      {&oneA, "ask A", 1},  // a suffix need not start at a word
+      {&oneA, "", 1},       // an empty query ends every name
+      {&oneA, "My Task A", 0}, {&none, "", 0},
       {&none, "A", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FindTask(*c.list, c.query), c.expected) << c.query;

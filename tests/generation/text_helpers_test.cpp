@@ -23,7 +23,8 @@ TEST(NormaliseLine, TidiesBlanksOnly) {
       {"x\xa0\xa0y", "x\xa0\xa0y"},  // a no-break space is not a blank
       {"a    b    c", "a b c"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NormaliseLine(c.input), c.expected) << '"' << c.input << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(NormaliseLine(c.input), c.expected) << '"' << c.input << '"';
 }
 
 TEST(CutField, CutsUpToTheFirstSeparator) {
@@ -101,8 +102,8 @@ TEST(ReadClockTime, ReadsHoursMinutesSeconds) {
       {"09:30", 9 * 3600 + 30 * 60},
       {":30", 30 * 60},
       {"9:", 9 * 3600},
-      {"45", 45},                              // no colon: seconds alone
-      {"1:2:3:4", 3600 + 2 * 60 + 3},          // the rest after two cuts reads to ':'
+      {"45", 45},                      // no colon: seconds alone
+      {"1:2:3:4", 3600 + 2 * 60 + 3},  // the rest after two cuts reads to ':'
       {"a:b:c", 0},
       {"-1:00:00", -3600},
       {"2147483647:59:59", std::int64_t{2147483647} * 3600 + 59 * 60 + 59},
@@ -117,7 +118,12 @@ TEST(TwoDigits, PadsToTwoAndNeverShortens) {
     std::int64_t n;
     std::string expected;
   } cases[] = {
-      {0, "00"}, {7, "07"}, {10, "10"}, {59, "59"}, {100, "100"}, {123, "123"},
+      {0, "00"},
+      {7, "07"},
+      {10, "10"},
+      {59, "59"},
+      {100, "100"},
+      {123, "123"},
       {7730941129727, "7730941129727"},
   };
   for (const auto& c : cases) EXPECT_EQ(TwoDigits(c.n), c.expected) << c.n;

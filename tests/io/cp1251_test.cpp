@@ -14,9 +14,9 @@ TEST(Cp1251, EncodesEachCharacterAsOneByte) {
       {u"abc 09:00"_qs, "abc 09:00"},
       {u"Привет, Ёж"_qs, "\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xe6"},
       {u"№ €"_qs, "\xb9 \x88"},
-      {u"a中b"_qs, "a?b"},              // no Windows-1251 form
+      {u"a中b"_qs, "a?b"},             // no Windows-1251 form
       {u"a😀b"_qs, "a?b"},              // one character, two UTF-16 units
-      {QString(QChar(0x1a)), "\x1a"},   // a real U+001A stays
+      {QString(QChar(0x1a)), "\x1a"},  // a real U+001A stays
       {u"e\u0301"_qs, "e?"},
       {QString(QChar(0xd800)) + QChar(u'x'), "?x"},
       {u"x"_qs + QChar(0xdc00), "x?"},

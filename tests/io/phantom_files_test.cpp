@@ -7,20 +7,24 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace wraithen {
 namespace {
 
 using test::ReadBytes;
 
-void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(test::WriteBytes(path, bytes)); }
+void Write(const QString& path, const QByteArray& bytes) {
+  ASSERT_TRUE(test::WriteBytes(path, bytes));
+}
 
 class PhantomFilesTest : public testing::Test {
  protected:
   QString Path(const QString& name) const { return dir_.filePath(name); }
-  QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+  QStringList Files() const {
+    return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  }
 
   QTemporaryDir dir_;
 };
@@ -41,8 +45,8 @@ TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
 }
 
 TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
-  for (const QByteArray& text : {QByteArray(), QByteArray("typed by hand\r\nno final break"),
-                                QByteArray("a\0b", 3)}) {
+  for (const QByteArray& text :
+       {QByteArray(), QByteArray("typed by hand\r\nno final break"), QByteArray("a\0b", 3)}) {
     ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), std::nullopt);
     EXPECT_EQ(ReadBytes(Path("out")), text);
     EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
@@ -61,8 +65,10 @@ TEST_F(PhantomFilesTest, ReplacesEarlierFilesAndNamesTheLastSave) {
 }
 
 TEST_F(PhantomFilesTest, WritesTheBareNameInWindows1251) {
-  ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual), std::nullopt);
-  EXPECT_EQ(ReadBytes(Path("pfantoms.cfg")), "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
+  ASSERT_EQ(WritePhantomFiles(Path(u"фантомы 1.txt"_qs), "x", "\xc8\xec\xff", ctIndividual),
+            std::nullopt);
+  EXPECT_EQ(ReadBytes(Path("pfantoms.cfg")),
+            "\xc8\xec\xff\r\n\xf4\xe0\xed\xf2\xee\xec\xfb 1.txt\r\n");
 }
 
 TEST_F(PhantomFilesTest, APathWithoutAFolderWritesIntoTheCurrentOne) {
@@ -98,14 +104,16 @@ TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
   } cases[] = {{Path("missing/ph.txt")}, {Path("taken")}, {Path("taken/")}};
   for (const auto& c : cases) {
     const QString failure = WritePhantomFiles(c.path, "x", "ZQ", ctTeam).value_or(QString());
-    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + c.path + u": "_qs)) << failure.toStdString();
+    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + c.path + u": "_qs))
+        << failure.toStdString();
   }
   EXPECT_EQ(Files(), QStringList({"taken"}));
 }
 
 TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("fantoms.cfg"));
-  const QString failure = WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam).value_or(QString());
+  const QString failure =
+      WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam).value_or(QString());
   EXPECT_TRUE(failure.contains(Path("fantoms.cfg"))) << failure.toStdString();
   EXPECT_EQ(ReadBytes(Path("ph.txt")), "lines\r\n");
 }

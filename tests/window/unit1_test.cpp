@@ -51,7 +51,8 @@ class FakeDialogs : public Dialogs {
 const QString kMarker = u"Программирование - "_qs;
 const QString kAllTests = u"Все тесты успешно пройдены"_qs;
 
-QString Submission(const QString& first, const QString& time, const QString& name, const QString& tail) {
+QString Submission(const QString& first, const QString& time, const QString& name,
+                   const QString& tail) {
   return first + u" "_qs + time + u" 1 1 "_qs + name + u"("_qs + kMarker + u"C++) "_qs + tail;
 }
 
@@ -71,7 +72,8 @@ class Unit1Test : public QObject {
 
   void ChooseType(int row) {
     QListWidget* list = form_->TOlymp;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
   }
 
   // Types `text` key by key; QTest::keyClicks takes Latin-1 only.
@@ -95,9 +97,11 @@ class Unit1Test : public QObject {
   // Opens the File menu with the mouse and clicks `item`.
   void ChooseMenu(QAction* item) {
     QMenuBar* bar = form_->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form_->File1->menuAction()).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(form_->File1->menuAction()).center());
     QVERIFY(QTest::qWaitFor([&] { return form_->File1->isVisible(); }));
-    QTest::mouseClick(form_->File1, Qt::LeftButton, {}, form_->File1->actionGeometry(item).center());
+    QTest::mouseClick(form_->File1, Qt::LeftButton, {},
+                      form_->File1->actionGeometry(item).center());
   }
 
   QStringList MessageTexts() const {
@@ -109,9 +113,10 @@ class Unit1Test : public QObject {
   // A team protocol of three good lines, with the tasks Sum and Max.
   void FillExample() {
     Paste(form_->tasks, u"Sum\r\nMax Log\r\n"_qs);
-    Paste(form_->Log, Submission(u"17"_qs, u"09:12:05"_qs, u"Петров"_qs, u"Max 10 "_qs + kAllTests) +
-                          u"\r\n"_qs + Submission(u"21"_qs, u"10:02:31"_qs, u"Sidorova"_qs, u"Sum 0 WA"_qs) +
-                          u"\r\n"_qs);
+    Paste(form_->Log,
+          Submission(u"17"_qs, u"09:12:05"_qs, u"Петров"_qs, u"Max 10 "_qs + kAllTests) +
+              u"\r\n"_qs + Submission(u"21"_qs, u"10:02:31"_qs, u"Sidorova"_qs, u"Sum 0 WA"_qs) +
+              u"\r\n"_qs);
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -194,9 +199,12 @@ class Unit1Test : public QObject {
 
   void namesEachInputByItsCaption() {
     const std::pair<QWidget*, QString> inputs[] = {
-        {form_->Log, u"Протокол"_qs},           {form_->TOlymp, u"Тип соревнования"_qs},
-        {form_->tasks, u"Список задач"_qs},     {form_->fant, u"Фантомы"_qs},
-        {form_->Time, u"Время начала соревнования"_qs}, {form_->NameFant, u"Название фантомов"_qs},
+        {form_->Log, u"Протокол"_qs},
+        {form_->TOlymp, u"Тип соревнования"_qs},
+        {form_->tasks, u"Список задач"_qs},
+        {form_->fant, u"Фантомы"_qs},
+        {form_->Time, u"Время начала соревнования"_qs},
+        {form_->NameFant, u"Название фантомов"_qs},
     };
     for (const auto& [widget, name] : inputs) QCOMPARE(widget->accessibleName(), name);
   }
@@ -216,7 +224,7 @@ class Unit1Test : public QObject {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->Log->setFocus();
-    QWidget* const order[] = {form_->TOlymp, form_->tasks, form_->fant, form_->Time,
+    QWidget* const order[] = {form_->TOlymp,  form_->tasks,    form_->fant,    form_->Time,
                               form_->Button1, form_->NameFant, form_->Button2, form_->Button3};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -243,7 +251,8 @@ class Unit1Test : public QObject {
     Click(form_->Button1);
     QCOMPARE(form_->competitionType(), ctIndividual);
     QCOMPARE(form_->fant->Text1251(),
-             QByteArray("typed\r\nSidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,10\r\n"));
+             QByteArray("typed\r\nSidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,--"
+                        "-,2,10\r\n"));
   }
 
   void generatingTwiceAppendsTwice() {
@@ -260,7 +269,8 @@ class Unit1Test : public QObject {
     form_->fant->setPlainText(u"kept"_qs);
     Click(form_->Button1);  // no type chosen
     QCOMPARE(MessageTexts(), QStringList{u"Выберите тип соревнования!"_qs});
-    QCOMPARE(dialogs_.messages[0].caption, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(dialogs_.messages[0].caption,
+             ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(form_->competitionType(), ctNone);
 
     ChooseType(0);
@@ -279,8 +289,9 @@ class Unit1Test : public QObject {
   void selectsTheLineAMessageNames() {
     Paste(form_->tasks, u"Sum\n"_qs);
     const QString bad = Submission(u"2"_qs, u"09:20:00"_qs, u"B"_qs, u"Nothing 1"_qs);
-    form_->Log->setPlainText(Submission(u"1"_qs, u"09:10:00"_qs, u"A"_qs, u"Sum 1"_qs) + u"\n"_qs + bad +
-                             u"\n"_qs + Submission(u"3"_qs, u"09:30:00"_qs, u"C"_qs, u"Sum 1"_qs));
+    form_->Log->setPlainText(Submission(u"1"_qs, u"09:10:00"_qs, u"A"_qs, u"Sum 1"_qs) + u"\n"_qs +
+                             bad + u"\n"_qs +
+                             Submission(u"3"_qs, u"09:30:00"_qs, u"C"_qs, u"Sum 1"_qs));
     ChooseType(0);
     Click(form_->Button1);
     QCOMPARE(MessageTexts(), QStringList{u"Ошибка в строке 1 (неизвестная задача)."_qs});
@@ -312,8 +323,9 @@ class Unit1Test : public QObject {
     dialogs_.answers = {Path(u"итог.txt"_qs)};
     ChooseMenu(form_->N1);
     QVERIFY(dialogs_.messages.empty());
-    QCOMPARE(ReadBytes(Path(u"итог.txt"_qs)),
-             QByteArray("Sidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,10\r\n"));
+    QCOMPARE(
+        ReadBytes(Path(u"итог.txt"_qs)),
+        QByteArray("Sidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,10\r\n"));
     QCOMPARE(ReadBytes(Path(u"pfantoms.cfg"_qs)),
              QByteArray("\xd4\xe0\xed\xf2\xee\xec\xfb 1\r\n\xe8\xf2\xee\xe3.txt\r\n"));
     QVERIFY(!QFile::exists(Path(u"fantoms.cfg"_qs)));
@@ -332,7 +344,8 @@ class Unit1Test : public QObject {
     Type(form_->fant, u"last"_qs);
     dialogs_.answers = {Path(u"hand.txt"_qs)};
     ChooseMenu(form_->N1);
-    QCOMPARE(ReadBytes(Path(u"hand.txt"_qs)), QByteArray("a\xa0" "b\r\nlast"));
+    QCOMPARE(ReadBytes(Path(u"hand.txt"_qs)), QByteArray("a\xa0"
+                                                         "b\r\nlast"));
   }
 
   void proposesTheLastChosenNameAndCancelWritesNothing() {
@@ -342,7 +355,8 @@ class Unit1Test : public QObject {
     ChooseMenu(form_->N1);
     ChooseMenu(form_->N1);
     QCOMPARE(dialogs_.proposals, QStringList({QString(), QString(), Path(u"one.txt"_qs)}));
-    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files),
+             QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
   }
 
   void reportsAFolderThatCannotBeWritten() {
@@ -350,8 +364,9 @@ class Unit1Test : public QObject {
     dialogs_.answers = {target};
     ChooseMenu(form_->N1);
     QCOMPARE(dialogs_.messages.size(), 1u);
-    QVERIFY2(dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs + target + u": "_qs),
-             qPrintable(dialogs_.messages[0].text));
+    QVERIFY2(
+        dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs + target + u": "_qs),
+        qPrintable(dialogs_.messages[0].text));
   }
 
   void takesALargePasteOfAnyBytes() {
