@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages that building, running and testing need.
 # Sourced by the other scripts; installs only when something is missing.
 
@@ -9,6 +10,7 @@ WRAITHEN_PACKAGES=(
 )
 
 # Only for the fuzz targets, the benchmarks and the package check.
+# shellcheck disable=SC2034 # used by the scripts that source this one
 WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils)
 
 # Installs WRAITHEN_PACKAGES and any packages named as arguments.

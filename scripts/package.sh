@@ -6,9 +6,10 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
-build=build-package
+build="build-package"
+read -ra extra_args <<< "${WRAITHEN_CMAKE_ARGS:-}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-  ${WRAITHEN_CMAKE_ARGS:-}
+  "${extra_args[@]}"
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/wraithen_*.deb)

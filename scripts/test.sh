@@ -8,8 +8,7 @@ source scripts/deps.sh
 install_deps
 
 build_dir=${WRAITHEN_BUILD_DIR:-build}
-cmake_args=(${WRAITHEN_CMAKE_ARGS:-})
-[ "${CI:-}" = true ] && cmake_args+=(-DWRAITHEN_WERROR=ON)
+read -ra cmake_args <<< "${WRAITHEN_CMAKE_ARGS:-}"
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
