@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files.h"
+#include "tests/support/protocol.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -95,15 +96,13 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
 TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
   const BatchRun run =
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
-              "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-              "\xed\xe8\xe5 - C) Sum 5\nrest");
+              "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\nrest");
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n");  // "rest" has no time
 
   const BatchRun good =
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
-              "1 09:12:05 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-              "\xed\xe8\xe5 - C) Sum 5\r\n");
+              "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\r\n");
   EXPECT_EQ(good.status, kExitOk) << good.err;
   EXPECT_EQ(good.out, "00:00:05,A_ZQ1,---,---,1,Bad,5\r\n");
 }
@@ -121,11 +120,8 @@ TEST_F(BatchTest, DecodesUtf8Input) {
 TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
   Write(dir_.filePath("tasks.txt"), "Sum\r\n");
   const QByteArray head =
-      "1 09:00:00 1 1 A(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0"
-      "\xed\xe8\xe5 - C) Sum 5 ";
-  const QByteArray phrase =
-      "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
-      "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+      QByteArray::fromStdString("1 09:00:00 1 1 A(" + test::kMarker + "C) Sum 5 ");
+  const QByteArray phrase = QByteArray::fromStdString(test::kAllTests);
   const QByteArray fits = head + QByteArray(4096 - head.size() - phrase.size(), '.') + phrase;
   const QByteArray cut = head + QByteArray(4097 - head.size() - phrase.size(), '.') + phrase;
   Write(dir_.filePath("protocol.txt"), fits + "\r\n" + cut + "\r\n");
@@ -138,8 +134,7 @@ TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
 TEST_F(BatchTest, NulBytesAreOrdinaryCharacters) {
   // A NUL once cut the input short: every line after it was lost.
   using namespace std::string_literals;
-  const std::string line = "1 09:00:00 1 1 N\0b("s +
-                           "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - C) ";
+  const std::string line = "1 09:00:00 1 1 N\0b("s + test::kMarker + "C) ";
   Write(dir_.filePath("tasks.txt"), QByteArray::fromStdString("Sum\0x\r\nMax\r\n"s));
   Write(dir_.filePath("protocol.txt"),
         QByteArray::fromStdString(line + "Sum\0x 1\r\n"s + line + "Max 2\r\n"));

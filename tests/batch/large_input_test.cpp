@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files.h"
+#include "tests/support/protocol.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,10 +22,8 @@ namespace {
 
 constexpr qsizetype kSize = qsizetype{100} << 20;
 
-const QByteArray kMarker = "\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe8\xf0\xee\xe2\xe0\xed\xe8\xe5 - ";
-const QByteArray kAllTests =
-    "\xc2\xf1\xe5 \xf2\xe5\xf1\xf2\xfb \xf3\xf1\xef\xe5\xf8\xed\xee "
-    "\xef\xf0\xee\xe9\xe4\xe5\xed\xfb";
+const QByteArray kMarker = QByteArray::fromStdString(test::kMarker);
+const QByteArray kAllTests = QByteArray::fromStdString(test::kAllTests);
 
 QByteArray RandomBytes() {
   std::mt19937_64 random(20261215);
