@@ -4,8 +4,107 @@
 
 #include "batch/batch.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// Kept after windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdio>
+#include <streambuf>
+
+namespace {
+
+// Windows hands main its words in the ANSI code page, which cannot hold every
+// name or path; the UTF-16 command line can. RunBatch takes UTF-8.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!words) return args;
+  for (int i = 1; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, words[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string word(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, words[i], -1, word.data(), size, nullptr, nullptr);
+    args.push_back(std::move(word));
+  }
+  LocalFree(words);
+  return args;
+}
+
+// A stream that passes its bytes on unchanged to a file or pipe, but on a
+// console writes them as UTF-16 text, so that Cyrillic reads right whatever
+// the console's code page. `codePage` is what the bytes are in.
+class ConsoleAwareBuffer : public std::streambuf {
+ public:
+  ConsoleAwareBuffer(DWORD handle, std::FILE* file, UINT codePage)
+      : handle_(GetStdHandle(handle)), file_(file), codePage_(codePage) {
+    DWORD mode = 0;
+    console_ = handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+  }
+  ~ConsoleAwareBuffer() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) pending_.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    pending_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    if (pending_.empty()) return 0;
+    bool ok = true;
+    if (console_) {
+      const int size = MultiByteToWideChar(codePage_, 0, pending_.data(),
+                                           static_cast<int>(pending_.size()), nullptr, 0);
+      std::wstring text(static_cast<std::size_t>(size), L'\0');
+      MultiByteToWideChar(codePage_, 0, pending_.data(), static_cast<int>(pending_.size()),
+                          text.data(), size);
+      DWORD written = 0;
+      ok = WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    } else {
+      ok = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
+           std::fflush(file_) == 0;
+    }
+    pending_.clear();
+    return ok ? 0 : -1;
+  }
+
+ private:
+  HANDLE handle_;
+  std::FILE* file_;
+  UINT codePage_;
+  bool console_ = false;
+  std::string pending_;
+};
+
+}  // namespace
+
+int main() {
+  // Text mode would turn CR LF into CR CR LF and stop reading at byte 0x1A.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  constexpr UINT kWindows1251 = 1251;
+  ConsoleAwareBuffer out(STD_OUTPUT_HANDLE, stdout, kWindows1251);
+  ConsoleAwareBuffer err(STD_ERROR_HANDLE, stderr, CP_UTF8);
+  std::ostream outStream(&out);
+  std::ostream errStream(&err);
+  const int status = wraithen::RunBatch(Utf8Arguments(), std::cin, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  return status;
+}
+
+#else
+
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return wraithen::RunBatch(args, std::cin, std::cout, std::cerr);
 }
+
+#endif
