@@ -118,6 +118,8 @@ TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
   EXPECT_EQ(ReadBytes(Path("ph.txt")), "lines\r\n");
 }
 
+#ifndef _WIN32
+// A file-size limit is how a full disk is shown here; Windows has none.
 // Holds a file-size limit for the test process, so that a write fails as on a
 // full disk.
 class FileSizeLimit {
@@ -152,6 +154,7 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "earlier companion\r\n");
   EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "ph.txt"}));
 }
+#endif
 
 }  // namespace
 }  // namespace wraithen
