@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -106,7 +107,7 @@ class TranslationsTest : public QObject {
     QTest::newRow("title") << u"title"_qs << u"Сохранить как"_qs << u"Save As"_qs;
     QTest::newRow("Save button") << u"save"_qs << u"Сохранить"_qs << u"Save"_qs;
     QTest::newRow("Cancel button") << u"cancel"_qs << u"Отмена"_qs << u"Cancel"_qs;
-    QTest::newRow("Look in") << u"lookInLabel"_qs << u"Папка:"_qs << u"Look in:"_qs;
+    QTest::newRow("Look in") << u"lookInLabel"_qs << u"Перейти к:"_qs << u"Look in:"_qs;
     QTest::newRow("File name") << u"fileNameLabel"_qs << u"Имя файла:"_qs << u"File name:"_qs;
     QTest::newRow("Files of type")
         << u"fileTypeLabel"_qs << u"Типы файлов:"_qs << u"Files of type:"_qs;
