@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Checks that the operators' guide quotes, word for word, every text that the
-# program shows or looks for: the phrases of the logic (generation/phrases.h,
-# Windows-1251 escapes), and the Russian texts of the window (window/Unit1.cpp)
-# and of the file writing (io/phantom_files.cpp). The access-key "&" is not
-# shown in the window, and "%1" stands for what the program fills in, so the
-# pieces between such places are looked for one by one.
+# Checks that the operators' guide and the read-me of the Windows archive
+# quote, word for word, every text that the program shows or looks for: the
+# phrases of the logic (generation/phrases.h, Windows-1251 escapes), and the
+# Russian texts of the window (window/Unit1.cpp) and of the file writing
+# (io/phantom_files.cpp). The access-key "&" is not shown in the window, and
+# "%1" stands for what the program fills in, so the pieces between such places
+# are looked for one by one.
 #   guide_messages.sh [PROJECT_ROOT]
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
-guide=$root/docs/guide.ru.md
-[ -f "$guide" ] || { echo "FAIL: no guide at $guide"; exit 1; }
+documents=("$root/docs/guide.ru.md" "$root/packaging/windows/README.ru.txt")
+for document in "${documents[@]}"; do
+  [ -f "$document" ] || { echo "FAIL: no $document"; exit 1; }
+done
 
 texts=()
 
@@ -50,11 +53,13 @@ for text in "${texts[@]}"; do
   # The pieces between %1-style places; a piece without a letter says nothing.
   while IFS= read -r piece; do
     LC_ALL=C grep -q $'[\xd0\xd1]' <<< "$piece" || [[ "$piece" =~ [A-Za-z] ]] || continue
-    if ! grep -qF -- "$piece" "$guide"; then
-      echo "FAIL: the guide does not quote \"$piece\" (from \"$text\")"
-      missing=$((missing + 1))
-    fi
+    for document in "${documents[@]}"; do
+      if ! grep -qF -- "$piece" "$document"; then
+        echo "FAIL: ${document#"$root"/} does not quote \"$piece\" (from \"$text\")"
+        missing=$((missing + 1))
+      fi
+    done
   done <<< "${text//%[0-9]/$'\n'}"
 done
 [ "$missing" -eq 0 ] || exit 1
-echo "the guide quotes all ${#seen[@]} texts"
+echo "both documents quote all ${#seen[@]} texts"
