@@ -23,6 +23,11 @@ echo "Depends: $depends"
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   check_what="depends on $lib"; check grep -q "$lib" <<< "$depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+check_what="recommends qt6-translations-l10n"; check grep -q qt6-translations-l10n <<< "$recommends"
+check_what="qt6-translations-l10n puts qtbase_ru.qm where Qt looks"
+check grep -qx /usr/share/qt6/translations/qtbase_ru.qm <(dpkg -L qt6-translations-l10n)
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
