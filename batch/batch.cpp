@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "generation/memo_text.h"
@@ -126,7 +127,7 @@ std::string Usage() {
     std::string word = "--" + std::string(option.name) + " " + std::string(option.value);
     if (!option.required) word = "[" + word + "]";
     if (column + 1 + word.size() > 80) {
-      usage += "\n" + std::string(head.size(), ' ');
+      usage.append(1, '\n').append(head.size(), ' ');
       column = head.size();
     }
     usage += " " + word;
@@ -137,8 +138,10 @@ std::string Usage() {
   for (const OptionSpec& option : kOptions) {
     std::string line = "  --" + std::string(option.name);
     line.resize(kHelpColumn, ' ');
-    for (const char c : option.help)
-      line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    for (const char c : option.help) {
+      line += c;
+      if (c == '\n') line.append(kHelpColumn, ' ');
+    }
     usage += line + "\n";
   }
   usage +=
@@ -204,6 +207,19 @@ Problem ReadFile(const QString& path, Input& input) {
   return std::nullopt;
 }
 
+// Room for the phantom text. Only the part the text fills is ever touched,
+// so a generous room costs address space, not memory.
+class OutputRoom {
+ public:
+  explicit OutputRoom(std::size_t size)
+      : size_(size), bytes_(std::make_unique_for_overwrite<char[]>(size)) {}
+  std::span<char> Span() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::size_t size_;
+  std::unique_ptr<char[]> bytes_;
+};
+
 void Decode(Input& input, InputEncoding encoding) {
   if (encoding == InputEncoding::kUtf8) input.bytes = Utf8ToCp1251(input.bytes);
 }
@@ -242,17 +258,23 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   Decode(protocol, options.encoding);
 
   TaskList taskList;
-  const GenerationResult result = RebuildAndGenerate(
-      taskList, SplitLines(AsStringView(tasks.bytes)), SplitLines(AsStringView(protocol.bytes)),
-      AsStringView(options.start), options.type);
+  if (const auto refusal = BuildTaskList(taskList, SplitLines(AsStringView(tasks.bytes)))) {
+    err << FromCp1251(*refusal).toStdString() << '\n';
+    return kExitInputRefused;
+  }
+  const std::string_view protocolText = AsStringView(protocol.bytes);
+  OutputRoom room(PhantomTextRoom(protocolText.size()));
+  const PhantomTextView result = GeneratePhantomsInto(
+      room.Span(), protocolText, AsStringView(options.start), options.type, taskList);
   if (result.message) {
     err << FromCp1251(*result.message).toStdString() << '\n';
     return kExitInputRefused;
   }
 
   if (options.outputPath) {
+    const QByteArrayView text(result.text.data(), static_cast<qsizetype>(result.text.size()));
     if (const auto failure =
-            WritePhantomFiles(*options.outputPath, result.text, options.name, options.type)) {
+            WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
       return fail(failure->toStdString());
     }
     return kExitOk;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generation/byte_scan.h"
+
 namespace wraithen {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -9,21 +11,18 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   // its regrowth on long texts.
   std::vector<std::string_view> lines;
   lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  // The next CR and the next LF, each found once with a vectorised search and
-  // kept until the scan passes it.
-  std::size_t nextCr = text.find('\r');
-  std::size_t nextLf = text.find('\n');
-  std::size_t start = 0;
-  while (start < text.size()) {
-    if (nextCr < start) nextCr = text.find('\r', start);
-    if (nextLf < start) nextLf = text.find('\n', start);
-    std::size_t end = std::min({nextCr, nextLf, text.size()});
-    lines.push_back(text.substr(start, std::min(end - start, kMaxLineLength)));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      ++end;
-    start = end + 1;
-  }
+  LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);) lines.push_back(line);
   return lines;
+}
+
+bool LineCursor::Next(std::string_view& line) {
+  if (next_ == end_) return false;
+  const char* const lineEnd = scan::FindBreak(next_, end_);
+  line = {next_, std::min(static_cast<std::size_t>(lineEnd - next_), kMaxLineLength)};
+  next_ = lineEnd;
+  if (next_ != end_ && *next_++ == '\r' && next_ != end_ && *next_ == '\n') ++next_;
+  return true;
 }
 
 std::string AppendedText(bool textEndsWithBreak, std::string_view linesText) {

@@ -17,6 +17,21 @@ inline constexpr std::size_t kMaxLineLength = 4096;
 // characters. The views point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// Reads the lines of a text one at a time, as SplitLines splits them, without
+// storing them.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text)
+      : next_(text.data()), end_(text.data() + text.size()) {}
+
+  // Sets `line` to the next line and gives true, or gives false at the end.
+  bool Next(std::string_view& line);
+
+ private:
+  const char* next_;
+  const char* end_;
+};
+
 // Returns what appending lines one by one adds to a text: each line and a
 // CR LF when the text is empty or ends with a break, else a CR LF and the
 // line. The lines come as `linesText`, each followed by CR LF.

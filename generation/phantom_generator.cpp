@@ -1,9 +1,16 @@
 #include "generation/phantom_generator.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "generation/memo_text.h"
 #include "generation/phrases.h"
 #include "generation/text_helpers.h"
 
@@ -19,29 +26,66 @@ std::string LineError(std::size_t index, std::string_view ending) {
   return message;
 }
 
-// Reads one protocol line into `phantom`; gives the ending of the line's error
-// message when it cannot be read. The line is tidied once (into `tidy` where
-// it has runs of blanks) and then only viewed: each cut moves the front of
-// the view.
-std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
-                                                 const TaskList& tasks, std::string& tidy,
-                                                 PhantomLine& phantom) {
-  std::string_view line = NormaliseLine(raw, tidy);
-  phantom.first = CutField(line, ' ');
-  const std::string_view entryTime = CutField(line, ' ');
-  CutField(line, ' ');
-  CutField(line, ' ');
+// What one readable protocol line gives, viewed in the line itself (or in
+// its tidied copy).
+struct Reading {
+  std::int64_t elapsed = 0;
+  std::string_view name;
+  std::string_view first;
+  int task = 0;
+  bool ok = false;
+  std::string_view digits;
+};
 
-  phantom.elapsed = ReadClockTime(entryTime) - start;
-  if (phantom.elapsed < 0) return EarlyLineEnding;
+// CutField(text, ' '). The fields before the name are a few characters
+// long, so a plain loop beats a call to a search.
+std::string_view CutAtBlank(std::string_view& text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == ' ') {
+      const std::string_view field = text.substr(0, k);
+      text.remove_prefix(k + 1);
+      return field;
+    }
+  }
+  return {};
+}
+
+// text.find(phrase) for the short texts of one line: a loop on the first
+// byte with a comparison of the rest wherever it matches.
+std::size_t FindPhrase(std::string_view text, std::string_view phrase) {
+  if (text.size() < phrase.size()) return std::string_view::npos;
+  const std::size_t last = text.size() - phrase.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (text[i] == phrase[0] &&
+        std::memcmp(text.data() + i + 1, phrase.data() + 1, phrase.size() - 1) == 0)
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+// Reads one protocol line into `reading`; gives the ending of the line's
+// error message when it cannot be read. The line is tidied once (into `tidy`
+// where it has runs of blanks) and then only viewed: each cut moves the
+// front of the view.
+std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
+                                                 const TaskLookup& tasks, std::string& tidy,
+                                                 Reading& reading) {
+  std::string_view line = NormaliseLine(raw, tidy);
+  reading.first = CutAtBlank(line);
+  const std::string_view entryTime = CutAtBlank(line);
+  CutAtBlank(line);
+  CutAtBlank(line);
+
+  reading.elapsed = ReadClockTime(entryTime) - start;
+  if (reading.elapsed < 0) return EarlyLineEnding;
 
   // The course part runs from the marker to its ")" and one character more;
   // the character just before the marker is dropped with the name.
-  const auto marker = line.find(CourseMarker);
+  const auto marker = FindPhrase(line, CourseMarker);
   if (marker == std::string_view::npos) return UnknownCourseEnding;
-  const auto close = line.find(')', marker);
+  const auto close = line.find(')', marker + CourseMarker.size());
   if (close == std::string_view::npos && marker != 0) return UnknownCourseEnding;
-  phantom.name = line.substr(0, marker == 0 ? 0 : marker - 1);
+  reading.name = line.substr(0, marker == 0 ? 0 : marker - 1);
   const std::string_view rest = close == std::string_view::npos
                                     ? std::string_view()
                                     : line.substr(std::min(close + 2, line.size()));
@@ -52,50 +96,130 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
   // end of `rest` counts as one more blank.
   const std::size_t n = rest.size();
   std::size_t pos = 0;
-  phantom.task = 0;
+  reading.task = 0;
   while (pos <= n) {
-    const std::size_t blank = std::min(rest.find(' ', pos), n);
+    std::size_t blank = pos;
+    while (blank < n && rest[blank] != ' ') ++blank;
     pos = blank + 1;
     if (pos > n || (pos < n && IsDigit(rest[pos]))) {
-      phantom.task = FindTask(tasks, rest.substr(0, blank));
-      if (phantom.task != 0) break;
+      reading.task = tasks.Find(rest.substr(0, blank));
+      if (reading.task != 0) break;
     }
   }
-  if (phantom.task == 0) return UnknownTaskEnding;
+  if (reading.task == 0) return UnknownTaskEnding;
 
   const std::size_t digitsStart = std::min(pos, n);
   std::size_t digitsEnd = digitsStart;
   while (digitsEnd < n && IsDigit(rest[digitsEnd])) ++digitsEnd;
-  phantom.digits = rest.substr(digitsStart, digitsEnd - digitsStart);
+  reading.digits = rest.substr(digitsStart, digitsEnd - digitsStart);
 
   // One character after the digits is dropped; the verdict is the rest.
-  phantom.ok =
-      rest.substr(std::min(digitsEnd + 1, n)).find(AllTestsPhrase) != std::string_view::npos;
+  reading.ok =
+      FindPhrase(rest.substr(std::min(digitsEnd + 1, n)), AllTestsPhrase) != std::string_view::npos;
   return std::nullopt;
 }
 
-// Reads the protocol from its last line to its first and hands each phantom
-// line to `emit` in the order the lines are appended, so that no line needs
-// storing or reversing. Every line is read the same way whatever its
-// neighbours, so the first failing line in protocol order is the failing line
-// with the lowest index; once one is found, the lines before it are still read
-// for an earlier failure, and nothing more is emitted.
-template <typename Emit>
-std::optional<std::pair<std::size_t, std::string_view>> ReadProtocol(
-    const std::vector<std::string_view>& protocol, std::string_view startTime,
-    const TaskList& tasks, Emit&& emit) {
-  const std::int64_t start = ReadClockTime(startTime);
-  std::optional<std::pair<std::size_t, std::string_view>> failure;
-  PhantomLine phantom;
-  std::string tidy;
-  for (std::size_t i = protocol.size(); i-- > 0;) {
-    if (const auto ending = ReadProtocolLine(protocol[i], start, tasks, tidy, phantom)) {
-      failure.emplace(i, *ending);
-    } else if (!failure) {
-      emit(phantom);
-    }
+// The two digits of every number below 100.
+constexpr std::array<char, 200> kTwoDigitTable = [] {
+  std::array<char, 200> table{};
+  for (int i = 0; i < 100; ++i) {
+    table[2 * i] = static_cast<char>('0' + i / 10);
+    table[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  return failure;
+  return table;
+}();
+
+char* PutTwoDigits(char* out, std::int64_t n) {
+  std::memcpy(out, &kTwoDigitTable[2 * static_cast<std::size_t>(n)], 2);
+  return out + 2;
+}
+
+char* PutText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Writes phantom lines into a room from its end towards its start, so that
+// the lines of a forward pass come out last line first, and the text is the
+// room's filled tail.
+class BackWriter {
+ public:
+  explicit BackWriter(std::span<char> room) : begin_(room.data()), end_(begin_ + room.size()) {}
+
+  // The phantom line of `r` in the form of `type`, with its CR LF, written
+  // just before what is already written.
+  void Put(const Reading& r, CompetitionType type) {
+    const bool team = type == ctTeam;
+    // TwoDigits of the hours: two digits from the table below 100, all of
+    // them above.
+    char hours[24];
+    std::size_t hoursSize = 0;
+    if (team) {
+      const std::int64_t h = r.elapsed / 3600;
+      hoursSize =
+          h < 100
+              ? static_cast<std::size_t>(PutTwoDigits(hours, h) - hours)
+              : static_cast<std::size_t>(std::to_chars(hours, hours + sizeof hours, h).ptr - hours);
+    }
+    char task[8];
+    const auto taskSize =
+        static_cast<std::size_t>(std::to_chars(task, task + sizeof task, r.task).ptr - task);
+    const std::string_view verdict = r.ok ? "Ok," : "Bad,";
+
+    const std::size_t size = (team ? hoursSize + 7 + verdict.size() : 0) + r.name.size() +
+                             r.first.size() + r.digits.size() + taskSize + 15;
+    // The room is counted to hold every line; running out is a fault.
+    if (size > static_cast<std::size_t>(pos_ - begin_)) std::abort();
+    pos_ -= size;
+    char* out = pos_;
+    if (team) {
+      out = PutText(out, {hours, hoursSize});
+      *out++ = ':';
+      out = PutTwoDigits(out, r.elapsed % 3600 / 60);
+      *out++ = ':';
+      out = PutTwoDigits(out, r.elapsed % 60);
+      *out++ = ',';
+    }
+    out = PutText(out, r.name);
+    out = PutText(out, "_ZQ");
+    out = PutText(out, r.first);
+    out = PutText(out, ",---,---,");
+    out = PutText(out, {task, taskSize});
+    *out++ = ',';
+    if (team) out = PutText(out, verdict);
+    out = PutText(out, r.digits);
+    out[0] = '\r';
+    out[1] = '\n';
+  }
+
+  std::string_view Text() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+
+ private:
+  char* begin_;
+  char* end_;
+  char* pos_ = end_;
+};
+
+// Reads the lines that `next` hands out, in protocol order, and writes their
+// phantom lines; the first unreadable line ends the run with its message.
+template <typename NextLine>
+PhantomTextView Run(NextLine&& next, std::string_view startTime, CompetitionType type,
+                    const TaskList& tasks, BackWriter& writer) {
+  const std::int64_t start = ReadClockTime(startTime);
+  const TaskLookup lookup(tasks);
+  std::string tidy;
+  Reading reading;
+  std::string_view raw;
+  for (std::size_t i = 0; next(raw); ++i) {
+    if (const auto ending = ReadProtocolLine(raw, start, lookup, tidy, reading))
+      return {{}, LineError(i, *ending), i};
+    writer.Put(reading, type);
+  }
+  return {writer.Text(), std::nullopt, std::nullopt};
+}
+
+GenerationResult ToResult(PhantomTextView view) {
+  return {std::string(view.text), std::move(view.message), view.failedLine};
 }
 
 }  // namespace
@@ -124,16 +248,44 @@ GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   const TaskList& tasks) {
   // A phantom line is never much longer than its protocol line; room that
   // stays unused is never touched.
-  std::size_t room = 0;
+  std::size_t room = 64;
   for (const std::string_view line : protocol) room += line.size() + 48;
-  GenerationResult result;
-  result.text.reserve(room);
-  const auto failure = ReadProtocol(protocol, startTime, tasks, [&](const PhantomLine& phantom) {
-    AppendPhantomLine(result.text, phantom, type);
-    result.text += "\r\n";
-  });
-  if (failure) return {{}, LineError(failure->first, failure->second), failure->first};
-  return result;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+  BackWriter writer({buffer.get(), room});
+  std::size_t next = 0;
+  const auto nextLine = [&](std::string_view& line) {
+    if (next == protocol.size()) return false;
+    line = protocol[next++];
+    return true;
+  };
+  return ToResult(Run(nextLine, startTime, type, tasks, writer));
+}
+
+std::size_t PhantomTextRoom(std::size_t protocolSize) {
+  // A readable line holds the 19 bytes of the course marker, which its
+  // phantom line drops, and its phantom line adds at most 39 bytes of its
+  // own: so it is at most 20 bytes longer than the line, and at most twice
+  // as long as the line with its break.
+  constexpr std::size_t kSlack = 64;
+  if (protocolSize > (SIZE_MAX - kSlack) / 2) return SIZE_MAX;
+  return 2 * protocolSize + kSlack;
+}
+
+PhantomTextView GeneratePhantomsInto(std::span<char> room, std::string_view protocolText,
+                                     std::string_view startTime, CompetitionType type,
+                                     const TaskList& tasks) {
+  if (room.size() < PhantomTextRoom(protocolText.size())) std::abort();
+  BackWriter writer(room);
+  LineCursor cursor(protocolText);
+  const auto nextLine = [&](std::string_view& line) { return cursor.Next(line); };
+  return Run(nextLine, startTime, type, tasks, writer);
+}
+
+GenerationResult GeneratePhantomsFromText(std::string_view protocolText, std::string_view startTime,
+                                          CompetitionType type, const TaskList& tasks) {
+  const std::size_t room = PhantomTextRoom(protocolText.size());
+  const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+  return ToResult(GeneratePhantomsInto({buffer.get(), room}, protocolText, startTime, type, tasks));
 }
 
 GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
@@ -142,6 +294,15 @@ GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::stri
   tasks.TaskCount = 0;
   if (auto refusal = BuildTaskList(tasks, taskLines)) return {{}, std::move(refusal), std::nullopt};
   return GeneratePhantoms(protocol, startTime, type, tasks);
+}
+
+GenerationResult RebuildAndGenerateFromText(TaskList& tasks,
+                                            const std::vector<std::string_view>& taskLines,
+                                            std::string_view protocolText,
+                                            std::string_view startTime, CompetitionType type) {
+  tasks.TaskCount = 0;
+  if (auto refusal = BuildTaskList(tasks, taskLines)) return {{}, std::move(refusal), std::nullopt};
+  return GeneratePhantomsFromText(protocolText, startTime, type, tasks);
 }
 
 }  // namespace wraithen

@@ -31,4 +31,42 @@ int FindTask(const TaskList& list, std::string_view query) {
   return result;
 }
 
+TaskLookup::TaskLookup(const TaskList& list) : list_(list) {
+  // Counting sort of the entries that can end a two-byte query.
+  std::array<std::uint8_t, kBuckets + 1> count{};
+  for (int i = 0; i < list.TaskCount; ++i) {
+    const std::string& entry = list.entries[i];
+    if (entry.size() >= 2) ++count[Bucket(entry[entry.size() - 2], entry.back()) + 1];
+  }
+  for (std::size_t b = 0; b < kBuckets; ++b)
+    start_[b + 1] = static_cast<std::uint8_t>(start_[b] + count[b + 1]);
+  std::array<std::uint8_t, kBuckets> next{};
+  for (int i = 0; i < list.TaskCount; ++i) {
+    const std::string& entry = list.entries[i];
+    if (entry.size() < 2) continue;
+    const std::size_t b = Bucket(entry[entry.size() - 2], entry.back());
+    order_[start_[b] + next[b]++] = static_cast<std::uint8_t>(i);
+  }
+}
+
+std::size_t TaskLookup::Bucket(char last2, char last1) {
+  const auto key = static_cast<std::uint32_t>(static_cast<unsigned char>(last2) << 8 |
+                                              static_cast<unsigned char>(last1));
+  return (key * 2654435761u) >> 22;  // the top 10 bits of a multiplicative hash
+}
+
+int TaskLookup::Find(std::string_view query) const {
+  // Shorter queries end names of any length; the plain search takes them.
+  if (query.size() < 2) return FindTask(list_, query);
+  const std::size_t b = Bucket(query[query.size() - 2], query.back());
+  int result = 0;
+  for (std::size_t k = start_[b]; k < start_[b + 1]; ++k) {
+    const std::string& entry = list_.entries[order_[k]];
+    if (!std::string_view(entry).ends_with(query)) continue;
+    if (result != 0) return 0;
+    result = order_[k] + 1;
+  }
+  return result;
+}
+
 }  // namespace wraithen

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +32,25 @@ struct TaskList {
 // Returns the number of the one task whose name ends with `query`, or 0 when
 // no task or more than one does.
 [[nodiscard]] int FindTask(const TaskList& list, std::string_view query);
+
+// FindTask over a list that stays as it is, with the names sorted once into
+// buckets by their last two bytes, so that a query is compared only with the
+// names that end the way it ends. Keeps a reference to `list`.
+class TaskLookup {
+ public:
+  explicit TaskLookup(const TaskList& list);
+
+  // The same answer as FindTask(list, query).
+  [[nodiscard]] int Find(std::string_view query) const;
+
+ private:
+  static constexpr std::size_t kBuckets = 1024;
+  static std::size_t Bucket(char last2, char last1);
+
+  const TaskList& list_;
+  // Bucket b holds the entry numbers order_[start_[b]] to order_[start_[b + 1] - 1], ascending.
+  std::array<std::uint8_t, kBuckets + 1> start_{};
+  std::array<std::uint8_t, kTaskCapacity> order_{};
+};
 
 }  // namespace wraithen

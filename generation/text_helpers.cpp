@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "generation/byte_scan.h"
+
 namespace wraithen {
 namespace {
 
@@ -32,8 +34,7 @@ std::string_view NormaliseLine(std::string_view text, std::string& buffer) {
   if (first == std::string_view::npos) return {};
   text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 
-  std::size_t pair = 1;
-  while (pair < text.size() && !(text[pair] == kBlank && text[pair - 1] == kBlank)) ++pair;
+  const std::size_t pair = scan::FindBlankPair(text.data(), text.size()) + 1;
   if (pair >= text.size()) return text;
 
   // One pass keeps the first blank of every run; the result equals removing
@@ -97,13 +98,27 @@ std::int32_t ReadInteger(std::string_view text) {
 }
 
 std::int64_t ReadClockTime(std::string_view text) {
-  std::string rest(text);
-  const auto colons = std::count(rest.begin(), rest.end(), ':');
+  // The usual form, two digits to each field, reads the same as below.
+  if (const auto clock = ReadPlainClockTime(text)) return *clock;
+  const auto colons = std::count(text.begin(), text.end(), ':');
+  std::string_view rest = text;
   const std::int64_t hours = ReadInteger(CutField(rest, ':'));
   if (colons == 1) return hours * 3600 + std::int64_t{ReadInteger(rest)} * 60;
   const std::int64_t minutes = ReadInteger(CutField(rest, ':'));
   const std::int64_t seconds = ReadInteger(rest);
   return hours * 3600 + minutes * 60 + seconds;
+}
+
+std::optional<std::int64_t> ReadPlainClockTime(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  std::int64_t value[3];
+  for (int field = 0; field < 3; ++field) {
+    const unsigned tens = static_cast<unsigned char>(text[3 * field]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(text[3 * field + 1]) - unsigned{'0'};
+    if (tens > 9 || ones > 9) return std::nullopt;
+    value[field] = tens * 10 + ones;
+  }
+  return value[0] * 3600 + value[1] * 60 + value[2];
 }
 
 std::string TwoDigits(std::int64_t n) {

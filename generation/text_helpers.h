@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::int32_t ReadInteger(std::string_view text);
 // Reads "hours:minutes:seconds" (or "hours:minutes") as seconds, with no range
 // checks and no wrap at 24 hours.
 std::int64_t ReadClockTime(std::string_view text);
+
+// ReadClockTime's quick road for the usual "dd:dd:dd": its value, or nothing
+// for any other text.
+std::optional<std::int64_t> ReadPlainClockTime(std::string_view text);
 
 // Writes `n` in decimal, with a leading "0" when it would be one digit.
 std::string TwoDigits(std::int64_t n);
