@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <clocale>
+
 #include "io/phantom_files.h"
 #include "window/Unit1.h"
 
@@ -149,6 +151,10 @@ class TranslationsTest : public QObject {
 
   void writeFailureReasonFollowsTheSystemsLanguage() {
     QFETCH(QString, path);
+    if (russian_) {
+      QVERIFY2(QByteArray(std::setlocale(LC_MESSAGES, nullptr)).startsWith("ru_RU"),
+               "the C library has no Russian locale: generate ru_RU.UTF-8 (scripts/deps.sh)");
+    }
     const std::optional<QString> failure = WritePhantomFiles(path, "", "ZQ", ctTeam);
     QVERIFY(failure);
     const QString prefix = u"Не удалось записать файл "_qs + path + u": "_qs;
