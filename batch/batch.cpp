@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QString>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <istream>
 #include <memory>
 #include <optional>
@@ -208,16 +212,41 @@ Problem ReadFile(const QString& path, Input& input) {
 }
 
 // Room for the phantom text. Only the part the text fills is ever touched,
-// so a generous room costs address space, not memory.
+// so a generous room costs address space, not memory. On Linux the room is
+// asked for in huge pages where the system gives them: the text is written
+// once from end to start, and a fault per 4 KB page costs more than the
+// writing.
 class OutputRoom {
  public:
-  explicit OutputRoom(std::size_t size)
-      : size_(size), bytes_(std::make_unique_for_overwrite<char[]>(size)) {}
-  std::span<char> Span() const { return {bytes_.get(), size_}; }
+  explicit OutputRoom(std::size_t size) : size_(size) {
+#ifdef __linux__
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (size >= kHugePage) {
+      void* mapped =
+          mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped != MAP_FAILED) {
+        mapped_ = static_cast<char*>(mapped);
+        madvise(mapped, size, MADV_HUGEPAGE);  // only advice: failing it changes nothing
+        return;
+      }
+    }
+#endif
+    owned_ = std::make_unique_for_overwrite<char[]>(size);
+  }
+  OutputRoom(const OutputRoom&) = delete;
+  OutputRoom& operator=(const OutputRoom&) = delete;
+  ~OutputRoom() {
+#ifdef __linux__
+    if (mapped_) munmap(mapped_, size_);
+#endif
+  }
+
+  std::span<char> Span() const { return {mapped_ ? mapped_ : owned_.get(), size_}; }
 
  private:
   std::size_t size_;
-  std::unique_ptr<char[]> bytes_;
+  char* mapped_ = nullptr;
+  std::unique_ptr<char[]> owned_;
 };
 
 void Decode(Input& input, InputEncoding encoding) {

@@ -134,9 +134,23 @@ char* PutTwoDigits(char* out, std::int64_t n) {
   return out + 2;
 }
 
+// Copies `text` to `out`. The pieces of a phantom line are short: fixed-size
+// copies of their two ends, which may overlap, spare a call to memcpy.
 char* PutText(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+  const char* const from = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+  } else {
+    std::memcpy(out, from, n);
+  }
+  return out + n;
 }
 
 // Writes phantom lines into a room from its end towards its start, so that
