@@ -26,7 +26,8 @@ std::vector<std::string> Utf8Arguments() {
   for (int i = 1; i < count; ++i) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, words[i], -1, nullptr, 0, nullptr, nullptr);
     std::string word(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, words[i], -1, word.data(), size, nullptr, nullptr);
+    if (size > 1)
+      WideCharToMultiByte(CP_UTF8, 0, words[i], -1, word.data(), size, nullptr, nullptr);
     args.push_back(std::move(word));
   }
   LocalFree(words);
@@ -101,7 +102,11 @@ int main() {
 
 #else
 
+#include <clocale>
+
 int main(int argc, char** argv) {
+  // The system's reason for a failed write comes in the user's language.
+  std::setlocale(LC_ALL, "");
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return wraithen::RunBatch(args, std::cin, std::cout, std::cerr);

@@ -34,11 +34,14 @@ QString WriteFailure(const QString& path, const QString& reason) {
 
 // A write that fails on a full disk or a size limit can leave Qt with no
 // error of its own ("Unknown error"); the system's reason is then in errno.
+// Windows reports file errors through Qt alone and leaves errno as it was.
 QString SystemReason(const QFileDevice& file) {
+#ifndef Q_OS_WIN
   const int error = errno;
   const bool vague =
       file.error() == QFileDevice::NoError || file.error() == QFileDevice::WriteError;
   if (vague && error != 0) return QString::fromLocal8Bit(std::strerror(error));
+#endif
   return file.errorString();
 }
 
