@@ -40,6 +40,61 @@ TEST(SplitLines, ReadsAtMost4096CharactersOfALine) {
   EXPECT_EQ(lines[2], "z");
 }
 
+std::vector<std::string> CursorLines(std::string_view text) {
+  std::vector<std::string> lines;
+  LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);) lines.emplace_back(line);
+  return lines;
+}
+
+// The rule read one character at a time.
+std::vector<std::string> LinesByCharacter(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(line.substr(0, kMaxLineLength));
+      line.clear();
+      open = false;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += text[i];
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line.substr(0, kMaxLineLength));
+  return lines;
+}
+
+// SplitLines and the cursor read lines as the rule reads them, on texts of up to 8 pieces CR, LF,
+// CR LF and "a", so that a break lands at every place where the word-at-a-time search changes
+// words, and lines of about 4096 characters.
+TEST(LineCursor, ReadsLinesAsTheRuleSays) {
+  const std::string_view pieces[] = {"\r", "\n", "\r\n", "a"};
+  std::vector<std::string> texts;
+  for (int size = 0; size <= 8; ++size) {
+    for (int code = 0; code < (1 << (2 * size)); ++code) {
+      std::string text;
+      for (int i = 0; i < size; ++i) text += pieces[code >> (2 * i) & 3];
+      texts.push_back(text);
+    }
+  }
+  for (const std::size_t length :
+       {kMaxLineLength - 1, kMaxLineLength, kMaxLineLength + 1, 3 * kMaxLineLength}) {
+    const std::string line(length, 'x');
+    texts.push_back(line);
+    texts.push_back(line + "\r\n" + line + "\r" + line + "\n\n" + line);
+    texts.push_back("\r" + line + "\r\r\n");
+  }
+  for (const std::string& text : texts) {
+    const auto expected = LinesByCharacter(text);
+    const auto split = SplitLines(text);
+    ASSERT_EQ(std::vector<std::string>(split.begin(), split.end()), expected) << '"' << text << '"';
+    ASSERT_EQ(CursorLines(text), expected) << '"' << text << '"';
+  }
+}
+
 TEST(AppendedText, FollowsTheEndOfTheText) {
   const struct {
     bool endsWithBreak;

@@ -49,6 +49,16 @@ TEST_P(GeneratePhantomsTest, GivesLinesOrOneMessage) {
     EXPECT_EQ(result.failedLine.has_value(), c.message.has_value()) << form;
     // Every line, the last too, ends with CR LF.
     EXPECT_TRUE(result.text.empty() || result.text.ends_with("\r\n")) << form;
+
+    // The same protocol as one text, with each kind of line break.
+    for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
+      std::string text;
+      for (const std::string& line : c.protocol) text += line + std::string(lineBreak);
+      const GenerationResult fromText = GeneratePhantomsFromText(text, c.start, type, tasks);
+      EXPECT_EQ(fromText.message, result.message) << form;
+      EXPECT_EQ(fromText.text, result.text) << form;
+      EXPECT_EQ(fromText.failedLine, result.failedLine) << form;
+    }
   }
 }
 
@@ -292,6 +302,136 @@ TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
   EXPECT_EQ(result.message, TooManyTasksMessage);
   EXPECT_TRUE(result.text.empty());
   EXPECT_FALSE(result.failedLine);
+}
+
+// Protocol texts built from good and bad lines with every kind of break:
+// the text's own reading agrees with GeneratePhantoms on the lines
+// SplitLines gives.
+TEST(GeneratePhantomsFromText, AgreesWithTheLinesSplitLinesGives) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
+  const std::string good = Submission("1", "09:10:00", "A", "Sum 1 " + kOk);
+  const std::string goodToo = Submission("2", "10:00:00", "B  C", "Max 22 x");
+  const std::string early = Submission("3", "08:00:00", "C", "Sum 1");
+  const std::string unknown = Submission("4", "09:10:00", "D", "Min 1");
+  const std::string_view pieces[] = {good, goodToo, early, unknown, "", "\r\n", "\n", "\r", "  "};
+  std::vector<std::string> texts;
+  for (int a = 0; a < 9; ++a) {
+    for (int b = 0; b < 9; ++b) {
+      for (int c = 0; c < 9; ++c) {
+        texts.push_back(std::string(pieces[a]) + std::string(pieces[b]) + std::string(pieces[c]));
+        texts.push_back(good + "\r\n" + texts.back() + "\n" + goodToo);
+      }
+    }
+  }
+  for (const std::string& text : texts) {
+    for (const CompetitionType type : {ctTeam, ctIndividual}) {
+      const GenerationResult fromLines = GeneratePhantoms(SplitLines(text), "09:00", type, tasks);
+      const GenerationResult fromText = GeneratePhantomsFromText(text, "09:00", type, tasks);
+      ASSERT_EQ(fromText.text, fromLines.text) << text;
+      ASSERT_EQ(fromText.message, fromLines.message) << text;
+      ASSERT_EQ(fromText.failedLine, fromLines.failedLine) << text;
+    }
+  }
+}
+
+// A line is read with at most 4096 characters: a verdict phrase that ends at
+// the 4096th character counts, one that ends a character later does not.
+TEST(GeneratePhantomsFromText, ReadsAt4096CharactersOfALine) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
+  const std::string front = Submission("1", "09:00:00", "N", "Sum 7 ");
+  const std::string fits =
+      front + std::string(kMaxLineLength - front.size() - kOk.size(), 'x') + kOk;
+  ASSERT_EQ(fits.size(), kMaxLineLength);
+  const std::string ok = "00:00:00,N_ZQ1,---,---,1,Ok,7\r\n";
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {fits, ok},
+      {fits + "\r\n" + fits + "\r", ok + ok},
+      {fits + "y\n", ok},  // the 4097th character is not read
+      {front + "x" + fits.substr(front.size()), "00:00:00,N_ZQ1,---,---,1,Bad,7\r\n"},
+  };
+  for (const auto& c : cases) {
+    const GenerationResult result = GeneratePhantomsFromText(c.text, "09:00", ctTeam, tasks);
+    EXPECT_EQ(result.text, c.expected);
+    EXPECT_EQ(result.text, GeneratePhantoms(SplitLines(c.text), "09:00", ctTeam, tasks).text);
+  }
+}
+
+// The first bad line in protocol order decides, however many good lines
+// stand before it, and nothing is given but its message.
+TEST(GeneratePhantomsFromText, StopsAtTheFirstBadLineAfterManyGoodOnes) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += Submission("1", "09:00:00", "N", "Sum 1") + "\r\n";
+  text += Submission("1", "09:00:00", "N", "Nothing 1") + "\n";
+  text += Submission("1", "08:00:00", "N", "Sum 1") + "\r";
+  text += Submission("1", "09:00:00", "N", "Sum 1");
+  const GenerationResult result = GeneratePhantomsFromText(text, "09:00", ctTeam, tasks);
+  EXPECT_EQ(result.message, LineError(20000, UnknownTaskEnding));
+  EXPECT_EQ(result.failedLine, 20000u);
+  EXPECT_TRUE(result.text.empty());
+}
+
+TEST(GeneratePhantomsInto, WritesAtTheEndOfTheRoomAndTouchesNothingElse) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
+  const std::string text = Submission("1", "09:00:00", "A", "Sum 1") + "\r\n" +
+                           Submission("2", "09:00:01", "B", "Max 2 " + kOk);
+  std::vector<char> room(PhantomTextRoom(text.size()), '#');
+  const PhantomTextView result = GeneratePhantomsInto(room, text, "09:00", ctTeam, tasks);
+  ASSERT_FALSE(result.message);
+  EXPECT_EQ(result.text, "00:00:01,B_ZQ2,---,---,2,Ok,2\r\n00:00:00,A_ZQ1,---,---,1,Bad,1\r\n");
+  EXPECT_EQ(result.text.data() + result.text.size(), room.data() + room.size());
+  const auto untouched = static_cast<std::size_t>(result.text.data() - room.data());
+  EXPECT_EQ(std::string(room.data(), untouched), std::string(untouched, '#'));
+}
+
+// The room as counted holds the densest phantom lines: short lines with the
+// longest hours, a three-digit task number and "Bad".
+TEST(GeneratePhantomsInto, TheCountedRoomHoldsTheDensestLines) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= kTaskCapacity; ++i) names.push_back("T" + std::to_string(i));
+  const std::vector<std::string_view> taskLines(names.begin(), names.end());
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, taskLines), std::nullopt);
+  const std::string start = "-2147483648:-2147483648:-2147483648";
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    text += "1 2147483647:2147483647:2147483647 3 4 " + kMarker + ")xT100\n";
+    text += "1 9 3 4 " + kMarker + ")xT100\r";
+  }
+  for (const CompetitionType type : {ctTeam, ctIndividual}) {
+    std::vector<char> room(PhantomTextRoom(text.size()));
+    const PhantomTextView result = GeneratePhantomsInto(room, text, start, type, tasks);
+    ASSERT_FALSE(result.message) << *result.message;
+    EXPECT_EQ(result.text, GeneratePhantoms(SplitLines(text), start, type, tasks).text);
+    EXPECT_TRUE(result.text.starts_with(
+        type == ctTeam ? "2183871565:22:17,_ZQ1,---,---,100,Bad,\r\n" : "_ZQ1,---,---,100,\r\n"))
+        << result.text.substr(0, 50);
+  }
+}
+
+TEST(GeneratePhantomsIntoDeathTest, RefusesARoomSmallerThanCounted) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
+  const std::string text = Submission("1", "09:00:00", "A", "Sum 1");
+  std::vector<char> room(PhantomTextRoom(text.size()) - 1);
+  EXPECT_DEATH((void)GeneratePhantomsInto(room, text, "09:00", ctTeam, tasks), "");
+}
+
+TEST(RebuildAndGenerateFromText, RebuildsTheListAndReadsTheText) {
+  TaskList tasks;
+  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), std::nullopt);
+  const std::string text = "1 09:00:00 1 1 N(" + kMarker + "C) Max 1\r\n";
+  const GenerationResult result =
+      RebuildAndGenerateFromText(tasks, {"Max"}, text, "09:00", ctIndividual);
+  EXPECT_EQ(result.text, "N_ZQ1,---,---,1,1\r\n");
+  EXPECT_EQ(tasks.TaskCount, 1);
 }
 
 }  // namespace

@@ -85,7 +85,48 @@ TEST(FindTask, MatchesAUniqueSuffix) {
       {&oneA, "My Task A", 0}, {&none, "", 0},
       {&none, "A", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(FindTask(*c.list, c.query), c.expected) << c.query;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindTask(*c.list, c.query), c.expected) << c.query;
+    EXPECT_EQ(TaskLookup(*c.list).Find(c.query), c.expected) << c.query;
+  }
+}
+
+// The bucketed lookup answers as FindTask does: names that share endings of
+// every length (one-character names, names that end others, duplicates, a
+// full list whose names share their last two bytes), every query of up to
+// four characters over their alphabet, and every ending of every name.
+TEST(TaskLookup, AnswersAsFindTask) {
+  std::vector<std::string> full;  // seven bits of the entry's number, then "ab"
+  for (int i = 0; i < kTaskCapacity; ++i) {
+    std::string name;
+    for (int bit = 0; bit < 7; ++bit) name += (i >> bit & 1) ? 'b' : 'a';
+    full.push_back(name + "ab");
+  }
+  const std::vector<std::vector<std::string>> lists = {
+      {},
+      {"a"},
+      {"ab", "b"},
+      {"ab", "ab", "bab"},
+      {"abba", "ba", "a", "bb", "aab"},
+      {"a", "aa", "aaa", "aaaa"},
+      full,
+  };
+  std::vector<std::string> queries = {""};
+  for (std::size_t from = 0; queries[from].size() < 4; ++from) {
+    queries.push_back(queries[from] + 'a');
+    queries.push_back(queries[from] + 'b');
+  }
+  for (const auto& names : lists) {
+    const std::vector<std::string_view> lines(names.begin(), names.end());
+    const TaskList list = Build(lines);
+    const TaskLookup lookup(list);
+    std::vector<std::string> endings = queries;
+    for (const std::string& name : names) {
+      for (std::size_t at = 0; at < name.size(); ++at) endings.push_back(name.substr(at));
+    }
+    for (const std::string& query : endings)
+      ASSERT_EQ(lookup.Find(query), FindTask(list, query)) << names.size() << " names, " << query;
+  }
 }
 
 }  // namespace

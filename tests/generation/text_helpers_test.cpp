@@ -27,6 +27,23 @@ TEST(NormaliseLine, TidiesBlanksOnly) {
     EXPECT_EQ(NormaliseLine(c.input), c.expected) << '"' << c.input << '"';
 }
 
+// Every text of up to 12 characters made of blanks and "a", which puts runs
+// of blanks at every place where the word-at-a-time search changes words.
+TEST(NormaliseLine, MatchesTheStepsOnEveryShortText) {
+  for (int size = 0; size <= 12; ++size) {
+    for (unsigned bits = 0; bits < (1u << size); ++bits) {
+      std::string text;
+      for (int i = 0; i < size; ++i) text += (bits >> i & 1) ? ' ' : 'a';
+      std::string expected = text;
+      while (!expected.empty() && expected.front() == ' ') expected.erase(0, 1);
+      while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+      for (auto pair = expected.find("  "); pair != std::string::npos; pair = expected.find("  "))
+        expected.erase(pair, 1);
+      ASSERT_EQ(NormaliseLine(text), expected) << '"' << text << '"';
+    }
+  }
+}
+
 TEST(CutField, CutsUpToTheFirstSeparator) {
   const struct {
     std::string text;
@@ -111,6 +128,31 @@ TEST(ReadClockTime, ReadsHoursMinutesSeconds) {
        std::int64_t{-2147483648LL} * 3600 + std::int64_t{-2147483648LL} * 60 - 2147483648LL},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadClockTime(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// The quick road for "dd:dd:dd" gives what the step-by-step reading gives,
+// and leaves every other text to it.
+TEST(ReadClockTime, QuickRoadAgreesWithTheSteps) {
+  const struct {
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {"00:00:00", true},   {"10:05:07", true},   {"99:99:99", true},  {"23:59:59", true},
+      {"1:05:07", false},   {"10:5:07", false},   {"10:05:7", false},  {"100:05:07", false},
+      {"10:05:07 ", false}, {" 10:05:0", false},  {"10-05-07", false}, {"1a:00:00", false},
+      {"+1:00:00", false},  {"-1:00:00", false},  {"0x:10:10", false}, {"10:05:0\xb7", false},
+      {"10::05:07", false}, {"10:05:07:", false}, {"/0:00:00", false}, {":0:00:00", false},
+  };
+  for (const auto& c : cases) {
+    // The steps: hours and minutes cut off at ':', the rest read as seconds.
+    std::string rest = c.text;
+    const std::int64_t hours = ReadInteger(CutField(rest, ':'));
+    const std::int64_t minutes = ReadInteger(CutField(rest, ':'));
+    const std::int64_t steps = hours * 3600 + minutes * 60 + ReadInteger(rest);
+    EXPECT_EQ(ReadPlainClockTime(c.text).has_value(), c.plain) << '"' << c.text << '"';
+    if (c.plain) EXPECT_EQ(*ReadPlainClockTime(c.text), steps) << '"' << c.text << '"';
+    EXPECT_EQ(ReadClockTime(c.text), steps) << '"' << c.text << '"';
+  }
 }
 
 TEST(TwoDigits, PadsToTwoAndNeverShortens) {
