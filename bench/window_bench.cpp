@@ -12,17 +12,10 @@
 #include <string_view>
 
 #include "io/cp1251.h"
+#include "tests/support/fake_dialogs.h"
 #include "window/Unit1.h"
 
 namespace {
-
-class SilentDialogs : public wraithen::Dialogs {
- public:
-  void ShowMessage(QWidget*, const QString&, const QString& text) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-  }
-  std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
-};
 
 QByteArray ReadFile(const char* path) {
   QFile file(QString::fromLocal8Bit(path));
@@ -39,7 +32,7 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  SilentDialogs dialogs;
+  wraithen::test::FakeDialogs dialogs;
   wraithen::TForm1 form(&dialogs);
   form.show();
 
@@ -53,6 +46,9 @@ int main(int argc, char** argv) {
   timer.restart();
   form.Button1Click();
   const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  for (const QString& text : dialogs.MessageTexts()) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  }
   const int phantomLines = form.fant->document()->blockCount() - 1;
   std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
               generateSeconds, phantomLines);

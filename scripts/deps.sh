@@ -8,6 +8,7 @@ WRAITHEN_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n locales
+  fonts-liberation2 openbox x11-utils
 )
 
 # The window's tests run under these locales; the C library speaks a

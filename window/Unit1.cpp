@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QWindow>
 
 #include "io/byte_view.h"
 #include "io/cp1251.h"
@@ -23,25 +24,20 @@ constexpr QSize kWindowSize(833, 695);
 // The controls' bounding box with the same margin on the right and below as
 // on the left, so that scroll bars appear only when it does not fit.
 constexpr QSize kClientSize(809, 613);
-
-QFont WindowFont() {
-  const QString family = QStringLiteral("MS Sans Serif");
-  if (QFontDatabase::families().contains(family)) return QFont(family, 8);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPointSize(8);
-  return font;
-}
+// The window's text is 11 pixels high, whatever the screen's resolution: the
+// controls' sizes are pixels too.
+constexpr int kFontPixelSize = 11;
 
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, QRect geometry) {
-  widget->setObjectName(QLatin1String(name));
+Widget* Place(Widget* widget, const QString& name, QRect geometry) {
+  widget->setObjectName(name);
   widget->setGeometry(geometry);
   return widget;
 }
 
 // A group box 17 pixels high that serves as the title strip of the control
 // below it, and lends that control its caption as the accessible name.
-QGroupBox* Caption(QWidget* client, const char* name, QRect geometry, const QString& title,
+QGroupBox* Caption(QWidget* client, const QString& name, QRect geometry, const QString& title,
                    QWidget* captioned) {
   auto* box = Place(new QGroupBox(title, client), name, geometry);
   box->setFocusPolicy(Qt::NoFocus);
@@ -57,70 +53,46 @@ QString ApplicationTitle(const QString& executablePath) {
   return name.left(1) + name.mid(1).toLower();
 }
 
+std::optional<QSize> ClientSizeWithin(QSize outer, QMargins frame) {
+  // A frame may have height and no width (a title bar alone): only a frame
+  // of nothing at all is no frame.
+  if (frame.isNull()) return std::nullopt;
+  return outer.shrunkBy(frame);
+}
+
+const QStringList& WindowFontFamilies() {
+  // The controls were laid out for the first; the others have near enough
+  // the same widths, so every text fits where it stands.
+  static const QStringList families = {u"MS Sans Serif"_qs, u"Liberation Sans"_qs, u"Arial"_qs};
+  return families;
+}
+
+QFont WindowFont() {
+  const QStringList installed = QFontDatabase::families();
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (const QString& family : WindowFontFamilies()) {
+    if (installed.contains(family)) {
+      font = QFont(family);
+      break;
+    }
+  }
+  font.setPixelSize(kFontPixelSize);
+  return font;
+}
+
 TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(dialogs ? dialogs : ownDialogs_.get()) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Wraithen"));
+  setObjectName(u"Form1"_qs);
+  setWindowTitle(u"Wraithen"_qs);
   setFont(WindowFont());
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* client = new QWidget;
-  client->setMinimumSize(kClientSize);
-  scroll->setWidget(client);
-  setCentralWidget(scroll);
-
-  Log = Place(new Memo(client), "Log", {8, 32, 385, 409});
-  GroupBox1 = Caption(client, "GroupBox1", {8, 16, 385, 17}, u"Протокол"_qs, Log);
-
-  TOlymp = Place(new QListWidget(client), "TOlymp", {8, 472, 145, 33});
-  TOlymp->setSelectionMode(QAbstractItemView::SingleSelection);
-  TOlymp->setUniformItemSizes(true);
-  for (const QString& item : {u"Командные соревнования"_qs, u"Личные соревнования"_qs}) {
-    auto* entry = new QListWidgetItem(item, TOlymp);
-    entry->setSizeHint(QSize(0, 13));
-  }
-  GroupBox2 = Caption(client, "GroupBox2", {8, 456, 145, 17}, u"Тип соревнования"_qs, TOlymp);
-
-  tasks = Place(new Memo(client), "tasks", {176, 472, 225, 137});
-  GroupBox3 = Caption(client, "GroupBox3", {176, 456, 225, 17}, u"Список задач"_qs, tasks);
-
-  fant = Place(new Memo(client), "fant", {416, 32, 385, 409});
-  GroupBox4 = Caption(client, "GroupBox4", {416, 16, 385, 17}, u"Фантомы"_qs, fant);
-
-  Time = Place(new QLineEdit(u"09:00"_qs, client), "Time", {8, 536, 161, 21});
-  GroupBox5 =
-      Caption(client, "GroupBox5", {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
-
-  Button1 =
-      Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), "Button1", {416, 464, 153, 25});
-
-  NameFant = Place(new QLineEdit(u"ZQ"_qs, client), "NameFant", {8, 584, 161, 21});
-  GroupBox6 = Caption(client, "GroupBox6", {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
-
-  Button2 = Place(new QPushButton(u"Очистить"_qs, client), "Button2", {312, 440, 81, 17});
-  Button3 = Place(new QPushButton(u"Очистить"_qs, client), "Button3", {728, 440, 73, 17});
-
-  // The group boxes take no focus, so Tab walks the other controls in this order.
-  QWidget* const tabOrder[] = {Log, TOlymp, tasks, fant, Time, Button1, NameFant, Button2, Button3};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-  File1 = menuBar()->addMenu(u"&Файл"_qs);
-  File1->setObjectName(QStringLiteral("File1"));
-  N1 = File1->addAction(u"&Сохранить"_qs);
-  N1->setObjectName(QStringLiteral("N1"));
-  Exit1 = File1->addAction(u"В&ыход"_qs);
-  Exit1->setObjectName(QStringLiteral("Exit1"));
-
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  QWidget* client = CreateClientArea();
+  CreateControls(client);
+  SetTabOrder();
+  CreateMenu();
+  ConnectHandlers();
 
   move(kWindowPosition);
   resize(kWindowSize);
@@ -128,14 +100,107 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  // The outer size counts the frame, which the window system reports only
-  // once the window is shown.
-  if (placed_) return;
-  placed_ = true;
-  const QSize frame = frameGeometry().size() - geometry().size();
-  if (!frame.isEmpty()) resize(kWindowSize - frame);
+// The controls keep their places when the window is resized; a scroll area
+// around them shows scroll bars when the window is smaller than they need.
+QWidget* TForm1::CreateClientArea() {
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  // Only the controls take the keyboard, not the area around them.
+  scroll->setFocusPolicy(Qt::NoFocus);
+  auto* client = new QWidget;
+  client->setMinimumSize(kClientSize);
+  scroll->setWidget(client);
+  setCentralWidget(scroll);
+  return client;
+}
+
+void TForm1::CreateControls(QWidget* client) {
+  Log = Place(new Memo(client), u"Log"_qs, {8, 32, 385, 409});
+  GroupBox1 = Caption(client, u"GroupBox1"_qs, {8, 16, 385, 17}, u"Протокол"_qs, Log);
+
+  TOlymp = Place(new QListWidget(client), u"TOlymp"_qs, {8, 472, 145, 33});
+  TOlymp->setSelectionMode(QAbstractItemView::SingleSelection);
+  TOlymp->setUniformItemSizes(true);
+  for (const QString& item : {u"Командные соревнования"_qs, u"Личные соревнования"_qs}) {
+    auto* entry = new QListWidgetItem(item, TOlymp);
+    entry->setSizeHint(QSize(0, 13));
+  }
+  GroupBox2 = Caption(client, u"GroupBox2"_qs, {8, 456, 145, 17}, u"Тип соревнования"_qs, TOlymp);
+
+  tasks = Place(new Memo(client), u"tasks"_qs, {176, 472, 225, 137});
+  GroupBox3 = Caption(client, u"GroupBox3"_qs, {176, 456, 225, 17}, u"Список задач"_qs, tasks);
+
+  fant = Place(new Memo(client), u"fant"_qs, {416, 32, 385, 409});
+  GroupBox4 = Caption(client, u"GroupBox4"_qs, {416, 16, 385, 17}, u"Фантомы"_qs, fant);
+
+  Time = Place(new QLineEdit(u"09:00"_qs, client), u"Time"_qs, {8, 536, 161, 21});
+  GroupBox5 =
+      Caption(client, u"GroupBox5"_qs, {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
+
+  Button1 = Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
+                  {416, 464, 153, 25});
+
+  NameFant = Place(new QLineEdit(u"ZQ"_qs, client), u"NameFant"_qs, {8, 584, 161, 21});
+  GroupBox6 =
+      Caption(client, u"GroupBox6"_qs, {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
+
+  Button2 = Place(new QPushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
+  Button3 = Place(new QPushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
+}
+
+// The group boxes take no focus, so Tab walks the other controls in this order.
+void TForm1::SetTabOrder() {
+  QWidget* const order[] = {Log, TOlymp, tasks, fant, Time, Button1, NameFant, Button2, Button3};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::CreateMenu() {
+  menuBar()->setObjectName(u"MainMenu1"_qs);
+  File1 = menuBar()->addMenu(u"&Файл"_qs);
+  File1->setObjectName(u"File1"_qs);
+  N1 = File1->addAction(u"&Сохранить"_qs);
+  N1->setObjectName(u"N1"_qs);
+  Exit1 = File1->addAction(u"В&ыход"_qs);
+  Exit1->setObjectName(u"Exit1"_qs);
+}
+
+void TForm1::ConnectHandlers() {
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+}
+
+// The outer size counts the frame, which is known only once the window system
+// has framed the window: at once on some systems, after the window manager has
+// reparented the shown window on others. The size is put right the first time
+// a frame is seen; without a frame the window's own size is the outer size.
+bool TForm1::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+    case QEvent::WindowActivate:
+      FitFrame();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void TForm1::FitFrame() {
+  if (frameFitted_ || !isVisible() || !windowHandle()) return;
+  // QWidget's own frame geometry is brought up to date only at the next move
+  // or resize; the window system's answer is current.
+  const std::optional<QSize> size = ClientSizeWithin(kWindowSize, windowHandle()->frameMargins());
+  if (!size) return;
+  frameFitted_ = true;
+  resize(*size);
 }
 
 void TForm1::Button1Click() {

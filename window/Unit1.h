@@ -2,9 +2,12 @@
 // start time and the phantoms' name go in; the phantom lines come out.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
@@ -23,6 +26,17 @@ namespace wraithen {
 // The window's caption for messages: the executable's file name without its
 // folder, cut at its first ".", with every letter after the first in lower case.
 QString ApplicationTitle(const QString& executablePath);
+
+// The size inside `frame` for an outer size `outer`; nothing when there is no
+// frame (yet), so that the outer size is the window's own.
+std::optional<QSize> ClientSizeWithin(QSize outer, QMargins frame);
+
+// The families the window's text is looked for in, the first installed one
+// taken; the system's own font when none is.
+const QStringList& WindowFontFamilies();
+
+// The window's font: the first installed of WindowFontFamilies(), 11 pixels high.
+QFont WindowFont();
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -61,9 +75,17 @@ class TForm1 : public QMainWindow {
   void Exit1Click();
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  QWidget* CreateClientArea();
+  void CreateControls(QWidget* client);
+  void SetTabOrder();
+  void CreateMenu();
+  void ConnectHandlers();
+  // Sizes the window so that its outer size, frame included, is the one given.
+  void FitFrame();
+
   GenerationResult GenerateFromMemos();
   void SavePhantoms();
   void ShowMessage(const QString& text);
@@ -73,7 +95,7 @@ class TForm1 : public QMainWindow {
   CompetitionType CompetitionType_ = ctNone;
   TaskList TaskList_;
   QString lastSaveName_;
-  bool placed_ = false;
+  bool frameFitted_ = false;
 };
 
 }  // namespace wraithen

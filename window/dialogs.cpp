@@ -3,15 +3,83 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace wraithen {
+namespace {
+
+// The frame around `window` as the window system has it now (QWidget's own
+// frame geometry is brought up to date only at the next move or resize).
+QMargins FrameMargins(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+// A message box whose outer frame is centred on the screen. The box takes its
+// final size only as it is shown, and a window manager frames it only after
+// that; so it is centred when shown, taking the frame its parent has, and
+// again once its own frame is known, if that differs.
+class CentredMessageBox : public QMessageBox {
+ public:
+  CentredMessageBox(const QString& caption, const QString& text, QWidget* parent)
+      : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent),
+        margins_(parent ? FrameMargins(*parent->window()) : QMargins()) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    Centre();
+  }
+
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::UpdateRequest:
+      case QEvent::WindowActivate:
+        Recentre();
+        break;
+      default:
+        break;
+    }
+    return handled;
+  }
+
+ private:
+  // The place of the outer frame when centred on the screen.
+  QRect Target() const {
+    const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
+    QRect outer(QPoint(), size().grownBy(margins_));
+    outer.moveCenter(where->availableGeometry().center());
+    return outer;
+  }
+
+  void Centre() { setGeometry(Target().marginsRemoved(margins_)); }
+
+  // Once framed, the box is put right at most twice, so that it never
+  // fights a window manager that places it by its own rules.
+  void Recentre() {
+    if (settled_ || !isVisible()) return;
+    const QMargins actual = FrameMargins(*this);
+    if (actual.isNull()) return;  // not framed yet, or never
+    margins_ = actual;
+    if (geometry().marginsAdded(actual) == Target() || ++recentred_ > 2) {
+      settled_ = true;
+      return;
+    }
+    Centre();
+  }
+
+  QMargins margins_;
+  int recentred_ = 0;
+  bool settled_ = false;
+};
+
+}  // namespace
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-  box.adjustSize();
-  if (const QScreen* screen = parent ? parent->screen() : box.screen()) {
-    box.move(screen->availableGeometry().center() - box.rect().center());
-  }
+  CentredMessageBox box(caption, text, parent);
   box.exec();
 }
 

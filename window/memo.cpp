@@ -48,8 +48,11 @@ void Memo::AppendLines(std::string_view linesText) {
 void Memo::SelectLine(int index) {
   const QTextBlock block = document()->findBlockByNumber(index);
   if (!block.isValid()) return;
+  // The caret goes to the line's start, where the operator reads first: the
+  // view scrolls to the caret, so it shows a long line from its start.
   QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   setFocus(Qt::OtherFocusReason);
 }

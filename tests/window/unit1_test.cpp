@@ -4,59 +4,68 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <deque>
+#include <QTextBlock>
+#include <QTimer>
 
 #include "io/cp1251.h"
+#include "tests/support/fake_dialogs.h"
 #include "tests/support/files.h"
+#include "tests/support/protocol.h"
 
 namespace wraithen {
 namespace {
 
-// Answers the window's dialogs the way a test tells it to.
-class FakeDialogs : public Dialogs {
- public:
-  struct Message {
-    QString caption, text;
-  };
+using test::ReadBytes;
 
-  void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
-    messages.push_back({caption, text});
-  }
-  std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
-    proposals.push_back(proposed);
-    if (answers.empty()) return std::nullopt;
-    const std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-
-  std::vector<Message> messages;
-  QStringList proposals;
-  std::deque<std::optional<QString>> answers;
-};
-
-const QString kMarker = u"Программирование - "_qs;
-const QString kAllTests = u"Все тесты успешно пройдены"_qs;
-
+// A protocol line as the judging system prints it.
 QString Submission(const QString& first, const QString& time, const QString& name,
                    const QString& tail) {
-  return first + u" "_qs + time + u" 1 1 "_qs + name + u"("_qs + kMarker + u"C++) "_qs + tail;
+  return FromCp1251(test::Submission(ToCp1251(first).toStdString(), ToCp1251(time).toStdString(),
+                                     ToCp1251(name).toStdString(), ToCp1251(tail).toStdString()));
 }
 
-using test::ReadBytes;
+const QString kAllTests = FromCp1251(test::kAllTests);
+
+// The style options that the controls paint their texts with.
+struct ButtonOption : QPushButton {
+  static QStyleOptionButton Of(const QPushButton& button) {
+    QStyleOptionButton option;
+    (button.*(&ButtonOption::initStyleOption))(&option);
+    return option;
+  }
+};
+struct GroupBoxOption : QGroupBox {
+  static QStyleOptionGroupBox Of(const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    (box.*(&GroupBoxOption::initStyleOption))(&option);
+    return option;
+  }
+};
+struct ItemOption : QListView {
+  static QStyleOptionViewItem Of(const QListWidget& list, int row) {
+    QStyleOptionViewItem option;
+    (list.*(&ItemOption::initViewItemOption))(&option);
+    option.rect = list.visualItemRect(list.item(row));
+    option.text = list.item(row)->text();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    return option;
+  }
+};
 
 }  // namespace
 
@@ -64,7 +73,7 @@ class Unit1Test : public QObject {
   Q_OBJECT
 
  private:
-  FakeDialogs dialogs_;
+  test::FakeDialogs dialogs_;
   std::unique_ptr<TForm1> form_;
   QTemporaryDir dir_;
 
@@ -94,23 +103,19 @@ class Unit1Test : public QObject {
     QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
   }
 
-  // Opens the File menu with the mouse and clicks `item`.
-  void ChooseMenu(QAction* item) {
+  // Opens the File menu with the mouse and clicks `item`; false when the
+  // menu did not open.
+  [[nodiscard]] bool ChooseMenu(QAction* item) {
     QMenuBar* bar = form_->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->actionGeometry(form_->File1->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([&] { return form_->File1->isVisible(); }));
+    if (!QTest::qWaitFor([&] { return form_->File1->isVisible(); })) return false;
     QTest::mouseClick(form_->File1, Qt::LeftButton, {},
                       form_->File1->actionGeometry(item).center());
+    return true;
   }
 
-  QStringList MessageTexts() const {
-    QStringList texts;
-    for (const auto& message : dialogs_.messages) texts << message.text;
-    return texts;
-  }
-
-  // A team protocol of three good lines, with the tasks Sum and Max.
+  // A team protocol of two good lines, with the tasks Sum and Max.
   void FillExample() {
     Paste(form_->tasks, u"Sum\r\nMax Log\r\n"_qs);
     Paste(form_->Log,
@@ -119,11 +124,28 @@ class Unit1Test : public QObject {
               u"\r\n"_qs);
   }
 
+  // Shows `text` in the real message box over the window and gives the box's
+  // outer frame as shown; an empty rectangle when no box appeared.
+  QRect ShownMessageFrame(const QString& text) {
+    QRect frame;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      frame = box->frameGeometry();
+      box->accept();
+    });
+    poll.start();
+    QtDialogs().ShowMessage(form_.get(), u"Wraithen"_qs, text);
+    return frame;
+  }
+
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
  private slots:
   void init() {
-    dialogs_ = FakeDialogs();
+    dialogs_ = test::FakeDialogs();
     form_ = std::make_unique<TForm1>(&dialogs_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -137,8 +159,7 @@ class Unit1Test : public QObject {
   void startsWithTheDefaults() {
     QCOMPARE(form_->objectName(), u"Form1"_qs);
     QCOMPARE(form_->windowTitle(), u"Wraithen"_qs);
-    QCOMPARE(form_->frameGeometry().topLeft(), QPoint(230, 60));
-    QCOMPARE(form_->frameGeometry().size(), QSize(833, 695));
+    QCOMPARE(form_->frameGeometry(), QRect(230, 60, 833, 695));
     QCOMPARE(form_->competitionType(), ctNone);
     for (Memo* memo : {form_->Log, form_->tasks, form_->fant}) {
       QVERIFY(memo->document()->isEmpty());
@@ -151,39 +172,102 @@ class Unit1Test : public QObject {
     QCOMPARE(form_->TOlymp->item(1)->text(), u"Личные соревнования"_qs);
     QVERIFY(form_->TOlymp->selectedItems().isEmpty());
     QCOMPARE(form_->TOlymp->selectionMode(), QAbstractItemView::SingleSelection);
-    QVERIFY(form_->font().family() == u"MS Sans Serif"_qs || form_->font().pointSize() == 8);
   }
 
+  // The font is one of the chosen families itself, not a substitute that the
+  // font system found for a missing one, at 11 pixels.
+  void usesAnInstalledWindowFont() {
+    const QFontInfo shown(form_->font());
+    QVERIFY2(WindowFontFamilies().contains(shown.family()), qPrintable(shown.family()));
+    QCOMPARE(shown.pixelSize(), 11);
+    QCOMPARE(form_->Log->font(), form_->font());
+  }
+
+  void placesEveryControlAsTheTableSays_data() {
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Log") << QRect(8, 32, 385, 409) << QString();
+    QTest::newRow("GroupBox1") << QRect(8, 16, 385, 17) << u"Протокол"_qs;
+    QTest::newRow("TOlymp") << QRect(8, 472, 145, 33) << QString();
+    QTest::newRow("GroupBox2") << QRect(8, 456, 145, 17) << u"Тип соревнования"_qs;
+    QTest::newRow("tasks") << QRect(176, 472, 225, 137) << QString();
+    QTest::newRow("GroupBox3") << QRect(176, 456, 225, 17) << u"Список задач"_qs;
+    QTest::newRow("fant") << QRect(416, 32, 385, 409) << QString();
+    QTest::newRow("GroupBox4") << QRect(416, 16, 385, 17) << u"Фантомы"_qs;
+    QTest::newRow("GroupBox5") << QRect(8, 520, 161, 17) << u"Время начала соревнования"_qs;
+    QTest::newRow("Time") << QRect(8, 536, 161, 21) << u"09:00"_qs;
+    QTest::newRow("Button1") << QRect(416, 464, 153, 25) << u"Сгенерировать фантомы"_qs;
+    QTest::newRow("GroupBox6") << QRect(8, 568, 161, 17) << u"Название фантомов"_qs;
+    QTest::newRow("NameFant") << QRect(8, 584, 161, 21) << u"ZQ"_qs;
+    QTest::newRow("Button2") << QRect(312, 440, 81, 17) << u"Очистить"_qs;
+    QTest::newRow("Button3") << QRect(728, 440, 73, 17) << u"Очистить"_qs;
+  }
   void placesEveryControlAsTheTableSays() {
-    const struct {
-      const char* name;
-      QRect geometry;
-      QString text;
-    } controls[] = {
-        {"Log", {8, 32, 385, 409}, {}},
-        {"GroupBox1", {8, 16, 385, 17}, u"Протокол"_qs},
-        {"TOlymp", {8, 472, 145, 33}, {}},
-        {"GroupBox2", {8, 456, 145, 17}, u"Тип соревнования"_qs},
-        {"tasks", {176, 472, 225, 137}, {}},
-        {"GroupBox3", {176, 456, 225, 17}, u"Список задач"_qs},
-        {"fant", {416, 32, 385, 409}, {}},
-        {"GroupBox4", {416, 16, 385, 17}, u"Фантомы"_qs},
-        {"GroupBox5", {8, 520, 161, 17}, u"Время начала соревнования"_qs},
-        {"Time", {8, 536, 161, 21}, u"09:00"_qs},
-        {"Button1", {416, 464, 153, 25}, u"Сгенерировать фантомы"_qs},
-        {"GroupBox6", {8, 568, 161, 17}, u"Название фантомов"_qs},
-        {"NameFant", {8, 584, 161, 21}, u"ZQ"_qs},
-        {"Button2", {312, 440, 81, 17}, u"Очистить"_qs},
-        {"Button3", {728, 440, 73, 17}, u"Очистить"_qs},
-    };
-    for (const auto& c : controls) {
-      auto* widget = form_->findChild<QWidget*>(QLatin1String(c.name));
-      QVERIFY2(widget, c.name);
-      QCOMPARE(widget->geometry(), c.geometry);
-      if (auto* box = qobject_cast<QGroupBox*>(widget)) QCOMPARE(box->title(), c.text);
-      if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), c.text);
-      if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), c.text);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) QCOMPARE(box->title(), text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), text);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), text);
+  }
+
+  // Each caption, list item and button text fits whole, in width and height,
+  // in the place that the style gives it within its control.
+  void showsEveryTextWhole_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("item");
+    for (const char* box :
+         {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6"}) {
+      QTest::newRow(box) << QString::fromLatin1(box) << -1;
     }
+    QTest::newRow("TOlymp team") << u"TOlymp"_qs << 0;
+    QTest::newRow("TOlymp individual") << u"TOlymp"_qs << 1;
+    for (const char* button : {"Button1", "Button2", "Button3"}) {
+      QTest::newRow(button) << QString::fromLatin1(button) << -1;
+    }
+  }
+  void showsEveryTextWhole() {
+    QFETCH(QString, control);
+    QFETCH(int, item);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    const QStyle* style = widget->style();
+    const QFontMetrics metrics(widget->font());
+    QString text;
+    QRect room;
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      // The style sizes the label to its text; it must lie within the box.
+      const QStyleOptionGroupBox option = GroupBoxOption::Of(*box);
+      text = box->title();
+      const QRect label =
+          style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+      QVERIFY2(box->rect().contains(label), qPrintable(QDebug::toString(label)));
+      room = label;
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      const QStyleOptionButton option = ButtonOption::Of(*button);
+      text = button->text();
+      room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+      const QStyleOptionViewItem option = ItemOption::Of(*list, item);
+      text = option.text;
+      QVERIFY(list->viewport()->rect().contains(option.rect));
+      // The text is drawn inside the item's text rectangle less a margin on
+      // either side, and elided when it is wider.
+      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list) + 1;
+      room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, list)
+                 .adjusted(margin, 0, -margin, 0);
+    }
+    QVERIFY(!text.isEmpty());
+    const QSize needed = metrics.size(Qt::TextShowMnemonic, text);
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(u"%1 needs %2 x %3 in %4 x %5"_qs.arg(text)
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room.width())
+                            .arg(room.height())));
   }
 
   void scrollsWhenSmallerThanItsControls() {
@@ -197,19 +281,24 @@ class Unit1Test : public QObject {
     QVERIFY(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
   }
 
+  void namesEachInputByItsCaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Log") << u"Протокол"_qs;
+    QTest::newRow("TOlymp") << u"Тип соревнования"_qs;
+    QTest::newRow("tasks") << u"Список задач"_qs;
+    QTest::newRow("fant") << u"Фантомы"_qs;
+    QTest::newRow("Time") << u"Время начала соревнования"_qs;
+    QTest::newRow("NameFant") << u"Название фантомов"_qs;
+  }
   void namesEachInputByItsCaption() {
-    const std::pair<QWidget*, QString> inputs[] = {
-        {form_->Log, u"Протокол"_qs},
-        {form_->TOlymp, u"Тип соревнования"_qs},
-        {form_->tasks, u"Список задач"_qs},
-        {form_->fant, u"Фантомы"_qs},
-        {form_->Time, u"Время начала соревнования"_qs},
-        {form_->NameFant, u"Название фантомов"_qs},
-    };
-    for (const auto& [widget, name] : inputs) QCOMPARE(widget->accessibleName(), name);
+    QFETCH(QString, caption);
+    auto* widget = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), caption);
   }
 
   void hasTheFileMenuWithoutShortcuts() {
+    QCOMPARE(form_->menuBar()->objectName(), u"MainMenu1"_qs);
     QCOMPARE(form_->File1->title(), u"&Файл"_qs);
     const QList<QAction*> items = form_->File1->actions();
     QCOMPARE(items.size(), 2);
@@ -220,15 +309,35 @@ class Unit1Test : public QObject {
     for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
   }
 
+  // Tab walks the controls in the table's order and from the last back to
+  // the first; Shift+Tab walks back.
   void tabWalksTheControlsInOrder() {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QWidget* const order[] = {form_->Log,      form_->TOlymp,  form_->tasks,
+                              form_->fant,     form_->Time,    form_->Button1,
+                              form_->NameFant, form_->Button2, form_->Button3};
     form_->Log->setFocus();
-    QWidget* const order[] = {form_->TOlymp,  form_->tasks,    form_->fant,    form_->Time,
-                              form_->Button1, form_->NameFant, form_->Button2, form_->Button3};
-    for (QWidget* next : order) {
+    for (std::size_t i = 1; i <= std::size(order); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), next);
+      QCOMPARE(QApplication::focusWidget(), order[i % std::size(order)]);
+    }
+    for (std::size_t i = std::size(order); i-- > 0;) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+  }
+
+  // Nothing but the table's controls takes the keyboard, by Tab or by click.
+  void onlyTheControlsTakeFocus() {
+    const QList<QWidget*> controls = {form_->Log,      form_->TOlymp,  form_->tasks,
+                                      form_->fant,     form_->Time,    form_->Button1,
+                                      form_->NameFant, form_->Button2, form_->Button3};
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
+      if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
+      QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
+      QVERIFY2(controls.contains(taker),
+               qPrintable(widget->metaObject()->className() + u" "_qs + widget->objectName()));
     }
   }
 
@@ -240,8 +349,8 @@ class Unit1Test : public QObject {
     QVERIFY(dialogs_.messages.empty());
     QCOMPARE(form_->competitionType(), ctTeam);
     QCOMPARE(form_->fant->Text1251(),
-             QByteArray("typed\r\n01:02:31,Sidorova_ZQ21,---,---,1,Bad,0\r\n"
-                        "00:12:05,\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,Ok,10"));
+             ToCp1251(u"typed\r\n01:02:31,Sidorova_ZQ21,---,---,1,Bad,0\r\n"
+                      u"00:12:05,Петров_ZQ17,---,---,2,Ok,10"_qs));
   }
 
   void generatesIndividualLinesAfterABreak() {
@@ -251,8 +360,7 @@ class Unit1Test : public QObject {
     Click(form_->Button1);
     QCOMPARE(form_->competitionType(), ctIndividual);
     QCOMPARE(form_->fant->Text1251(),
-             QByteArray("typed\r\nSidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,--"
-                        "-,2,10\r\n"));
+             ToCp1251(u"typed\r\nSidorova_ZQ21,---,---,1,0\r\nПетров_ZQ17,---,---,2,10\r\n"_qs));
   }
 
   void generatingTwiceAppendsTwice() {
@@ -268,7 +376,7 @@ class Unit1Test : public QObject {
     FillExample();
     form_->fant->setPlainText(u"kept"_qs);
     Click(form_->Button1);  // no type chosen
-    QCOMPARE(MessageTexts(), QStringList{u"Выберите тип соревнования!"_qs});
+    QCOMPARE(dialogs_.MessageTexts(), QStringList{u"Выберите тип соревнования!"_qs});
     QCOMPARE(dialogs_.messages[0].caption,
              ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(form_->competitionType(), ctNone);
@@ -276,26 +384,45 @@ class Unit1Test : public QObject {
     ChooseType(0);
     form_->Time->setText(u"10:00"_qs);
     Click(form_->Button1);
-    QCOMPARE(MessageTexts().last(), u"Ошибка в строке 0 (переход через 00:00)."_qs);
+    QCOMPARE(dialogs_.MessageTexts().last(), u"Ошибка в строке 0 (переход через 00:00)."_qs);
 
     QString many;
     for (int i = 0; i <= 100; ++i) many += u"Task "_qs + QString::number(i) + u"\n"_qs;
     form_->tasks->setPlainText(many);
     Click(form_->Button1);
-    QCOMPARE(MessageTexts().last(), u"Слишком много задач (больше 100)."_qs);
+    QCOMPARE(dialogs_.MessageTexts().last(), u"Слишком много задач (больше 100)."_qs);
     QCOMPARE(form_->fant->toPlainText(), u"kept"_qs);
   }
 
+  // The failing line is selected and shown from its start, however long it
+  // is and wherever the view was scrolled to.
+  void selectsTheLineAMessageNames_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("short line") << 0;
+    QTest::newRow("line wider than the memo") << 400;
+  }
   void selectsTheLineAMessageNames() {
+    QFETCH(int, length);
     Paste(form_->tasks, u"Sum\n"_qs);
-    const QString bad = Submission(u"2"_qs, u"09:20:00"_qs, u"B"_qs, u"Nothing 1"_qs);
-    form_->Log->setPlainText(Submission(u"1"_qs, u"09:10:00"_qs, u"A"_qs, u"Sum 1"_qs) + u"\n"_qs +
-                             bad + u"\n"_qs +
-                             Submission(u"3"_qs, u"09:30:00"_qs, u"C"_qs, u"Sum 1"_qs));
+    const QString bad =
+        Submission(u"2"_qs, u"09:20:00"_qs, u"B"_qs, u"Nothing 1 "_qs + QString(length, u'x'));
+    QString protocol;
+    for (int i = 0; i < 60; ++i) {
+      protocol +=
+          Submission(QString::number(i + 10), u"09:10:00"_qs, u"A"_qs, u"Sum 1"_qs) + u"\n"_qs;
+    }
+    protocol += bad + u"\n"_qs +
+                Submission(u"3"_qs, u"09:30:00"_qs, u"C"_qs, u"Sum 1 "_qs + QString(600, u'y'));
+    Paste(form_->Log, protocol);  // the view ends at the end of the last, long line
     ChooseType(0);
     Click(form_->Button1);
-    QCOMPARE(MessageTexts(), QStringList{u"Ошибка в строке 1 (неизвестная задача)."_qs});
-    QCOMPARE(form_->Log->textCursor().selectedText(), bad);
+    QCOMPARE(dialogs_.MessageTexts(), QStringList{u"Ошибка в строке 60 (неизвестная задача)."_qs});
+    const QTextCursor selection = form_->Log->textCursor();
+    QCOMPARE(selection.selectedText(), bad);
+    QCOMPARE(form_->Log->horizontalScrollBar()->value(), 0);
+    QVERIFY(form_->Log->viewport()->rect().contains(form_->Log->cursorRect()));
+    QCOMPARE(selection.block().blockNumber(), 60);
+    QCOMPARE(selection.position(), selection.block().position());
     QVERIFY(form_->fant->document()->isEmpty());
   }
 
@@ -321,19 +448,17 @@ class Unit1Test : public QObject {
     Type(form_->NameFant, u"Фантомы 1"_qs);
     ChooseType(0);  // a choice alone does not change the type Generate fixed
     dialogs_.answers = {Path(u"итог.txt"_qs)};
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
     QVERIFY(dialogs_.messages.empty());
-    QCOMPARE(
-        ReadBytes(Path(u"итог.txt"_qs)),
-        QByteArray("Sidorova_ZQ21,---,---,1,0\r\n\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,10\r\n"));
-    QCOMPARE(ReadBytes(Path(u"pfantoms.cfg"_qs)),
-             QByteArray("\xd4\xe0\xed\xf2\xee\xec\xfb 1\r\n\xe8\xf2\xee\xe3.txt\r\n"));
+    QCOMPARE(ReadBytes(Path(u"итог.txt"_qs)),
+             ToCp1251(u"Sidorova_ZQ21,---,---,1,0\r\nПетров_ZQ17,---,---,2,10\r\n"_qs));
+    QCOMPARE(ReadBytes(Path(u"pfantoms.cfg"_qs)), ToCp1251(u"Фантомы 1\r\nитог.txt\r\n"_qs));
     QVERIFY(!QFile::exists(Path(u"fantoms.cfg"_qs)));
   }
 
   void savesBeforeAnyGenerateAndAnEmptyMemo() {
     dialogs_.answers = {Path(u"empty.txt"_qs)};
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(ReadBytes(Path(u"empty.txt"_qs)), QByteArray());
     QCOMPARE(ReadBytes(Path(u"fantoms.cfg"_qs)), QByteArray("ZQ\r\nempty.txt\r\n"));
   }
@@ -343,17 +468,17 @@ class Unit1Test : public QObject {
     QTest::keyClick(form_->fant, Qt::Key_Return);
     Type(form_->fant, u"last"_qs);
     dialogs_.answers = {Path(u"hand.txt"_qs)};
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(ReadBytes(Path(u"hand.txt"_qs)), QByteArray("a\xa0"
                                                          "b\r\nlast"));
   }
 
   void proposesTheLastChosenNameAndCancelWritesNothing() {
     dialogs_.answers = {std::nullopt, Path(u"one.txt"_qs), std::nullopt};
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
     QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
-    ChooseMenu(form_->N1);
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
+    QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(dialogs_.proposals, QStringList({QString(), QString(), Path(u"one.txt"_qs)}));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files),
              QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
@@ -362,11 +487,28 @@ class Unit1Test : public QObject {
   void reportsAFolderThatCannotBeWritten() {
     const QString target = Path(u"no such folder/ph.txt"_qs);
     dialogs_.answers = {target};
-    ChooseMenu(form_->N1);
+    QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(dialogs_.messages.size(), 1u);
     QVERIFY2(
         dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs + target + u": "_qs),
         qPrintable(dialogs_.messages[0].text));
+  }
+
+  // The real message box, whatever its text's length, is centred on the
+  // screen once shown (it sizes itself only as it is shown).
+  void centresEveryMessageBoxOnTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << u"Выберите тип соревнования!"_qs;
+    QTest::newRow("write failure") << u"Не удалось записать файл "_qs +
+                                          Path(u"no such folder/"_qs + QString(40, u'ф')) +
+                                          u"/ph.txt: Нет такого файла или каталога"_qs;
+  }
+  void centresEveryMessageBoxOnTheScreen() {
+    QFETCH(QString, text);
+    const QRect frame = ShownMessageFrame(text);
+    QVERIFY(!frame.isEmpty());
+    const QPoint offset = frame.center() - form_->screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QDebug::toString(offset)));
   }
 
   void takesALargePasteOfAnyBytes() {
@@ -383,32 +525,44 @@ class Unit1Test : public QObject {
     Paste(form_->tasks, u"Sum\n"_qs);
     ChooseType(0);
     Click(form_->Button1);
-    QCOMPARE(MessageTexts(), QStringList{u"Ошибка в строке 0 (переход через 00:00)."_qs});
+    QCOMPARE(dialogs_.MessageTexts(), QStringList{u"Ошибка в строке 0 (переход через 00:00)."_qs});
     QVERIFY(form_->fant->document()->isEmpty());
     QCOMPARE(form_->Log->textCursor().selectedText().size(), 20000);
   }
 
   void exitClosesTheWindow() {
     QVERIFY(form_->isVisible());
-    ChooseMenu(form_->Exit1);
+    QVERIFY(ChooseMenu(form_->Exit1));
     QVERIFY(!form_->isVisible());
   }
 
-  void captionFollowsTheExecutableName() {
-    const std::pair<QString, QString> cases[] = {
-        {u"/usr/bin/wraithen"_qs, u"wraithen"_qs},
-        {u"/opt/WRAITHEN.EXE"_qs, u"Wraithen"_qs},
-        {u"/x/My.Tool.bin"_qs, u"My"_qs},
-        {u"/x/ИМЯ"_qs, u"Имя"_qs},
-    };
-    for (const auto& [path, title] : cases) QCOMPARE(ApplicationTitle(path), title);
+  // The window's size inside the frame that the window system gives it, so
+  // that the outer size is 833 x 695.
+  void fitsTheOuterSizeToTheFrame_data() {
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("no frame") << QMargins() << QSize(833, 695);
+    QTest::newRow("borders, title bar and handle") << QMargins(1, 20, 1, 5) << QSize(831, 670);
+    QTest::newRow("title bar alone") << QMargins(0, 23, 0, 0) << QSize(833, 672);
+  }
+  void fitsTheOuterSizeToTheFrame() {
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, client);
+    QCOMPARE(ClientSizeWithin(QSize(833, 695), frame).value_or(QSize(833, 695)), client);
   }
 
-  void rendersTheWindow() {
-    FillExample();
-    ChooseType(0);
-    Click(form_->Button1);
-    QVERIFY(form_->grab().save(QStringLiteral(WRAITHEN_SCREENSHOT)));
+  void captionFollowsTheExecutableName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("lower case") << u"/usr/bin/wraithen"_qs << u"wraithen"_qs;
+    QTest::newRow("upper case with extension") << u"/opt/WRAITHEN.EXE"_qs << u"Wraithen"_qs;
+    QTest::newRow("cut at the first dot") << u"/x/My.Tool.bin"_qs << u"My"_qs;
+    QTest::newRow("Cyrillic") << u"/x/ИМЯ"_qs << u"Имя"_qs;
+  }
+  void captionFollowsTheExecutableName() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
   }
 };
 

@@ -1,0 +1,45 @@
+// The window's dialogs answered without a person: messages are recorded, and
+// each save dialog takes the next prepared answer (cancel when none is left).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "window/dialogs.h"
+
+namespace wraithen::test {
+
+class FakeDialogs : public Dialogs {
+ public:
+  struct Message {
+    QString caption, text;
+  };
+
+  void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
+    messages.push_back({caption, text});
+  }
+
+  std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
+    proposals.push_back(proposed);
+    if (answers.empty()) return std::nullopt;
+    const std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  QStringList MessageTexts() const {
+    QStringList texts;
+    for (const Message& message : messages) texts << message.text;
+    return texts;
+  }
+
+  std::vector<Message> messages;
+  QStringList proposals;  // what each save dialog proposed
+  std::deque<std::optional<QString>> answers;
+};
+
+}  // namespace wraithen::test
