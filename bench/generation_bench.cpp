@@ -29,6 +29,26 @@ BENCHMARK(BM_GeneratePhantoms)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// The same work on the protocol as one text, read in one pass.
+void BM_GeneratePhantomsFromText(benchmark::State& state) {
+  const std::string text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)));
+  const std::string taskText = bench::TaskText(bench::TaskNames());
+  const auto taskLines = SplitLines(taskText);
+  TaskList tasks;
+  for (auto _ : state) {
+    GenerationResult result = RebuildAndGenerateFromText(tasks, taskLines, text, "09:00", ctTeam);
+    if (result.message) state.SkipWithError(result.message->c_str());
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_GeneratePhantomsFromText)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_FindTask(benchmark::State& state) {
   const auto names = bench::TaskNames();
   const std::string taskText = bench::TaskText(names);
@@ -44,6 +64,21 @@ void BM_FindTask(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FindTask);
+
+void BM_TaskLookup(benchmark::State& state) {
+  const auto names = bench::TaskNames();
+  const std::string taskText = bench::TaskText(names);
+  TaskList tasks;
+  if (const auto refusal = BuildTaskList(tasks, SplitLines(taskText))) {
+    state.SkipWithError(refusal->c_str());
+    return;
+  }
+  const TaskLookup lookup(tasks);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lookup.Find(names[i++ % names.size()]));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TaskLookup);
 
 void BM_SplitLines(benchmark::State& state) {
   const std::string text = bench::ProtocolText(100'000);

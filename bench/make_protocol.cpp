@@ -1,4 +1,5 @@
-// Writes a benchmark protocol and task list: make_protocol LINES PROTOCOL TASKS
+// Writes a benchmark protocol and task list:
+//   make_protocol LINES PROTOCOL TASKS [TASK-COUNT]   (100 tasks by default)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -6,12 +7,18 @@
 #include "bench/protocol_maker.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_protocol LINES PROTOCOL-FILE TASKS-FILE\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: make_protocol LINES PROTOCOL-FILE TASKS-FILE [TASK-COUNT]\n");
     return 2;
   }
-  const std::string protocol = wraithen::bench::ProtocolText(std::strtoull(argv[1], nullptr, 10));
-  const std::string tasks = wraithen::bench::TaskText(wraithen::bench::TaskNames());
+  const int taskCount = argc == 5 ? std::atoi(argv[4]) : 100;
+  if (taskCount < 1 || taskCount > 100) {
+    std::fprintf(stderr, "make_protocol: TASK-COUNT must be 1 to 100\n");
+    return 2;
+  }
+  const std::string protocol =
+      wraithen::bench::ProtocolText(std::strtoull(argv[1], nullptr, 10), taskCount);
+  const std::string tasks = wraithen::bench::TaskText(wraithen::bench::TaskNames(taskCount));
   std::ofstream(argv[2], std::ios::binary)
       .write(protocol.data(), static_cast<std::streamsize>(protocol.size()));
   std::ofstream(argv[3], std::ios::binary)

@@ -40,9 +40,9 @@ inline std::string TaskText(const std::vector<std::string>& names) {
   return text;
 }
 
-// `lines` protocol lines with CR LF, all readable against TaskNames().
-inline std::string ProtocolText(std::size_t lines) {
-  const auto names = TaskNames();
+// `lines` protocol lines with CR LF, all readable against TaskNames(tasks).
+inline std::string ProtocolText(std::size_t lines, int tasks = 100) {
+  const auto names = TaskNames(tasks);
   std::mt19937 random(7);
   std::string text;
   text.reserve(lines * 140);

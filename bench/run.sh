@@ -1,79 +1,101 @@
 #!/usr/bin/env bash
-# Builds a release build with the benchmarks and prints the figures: the
-# logic's Google Benchmark suite; the batch command on a 200,000-line protocol
-# beside `wc -l` on the same file; the window's Generate on 100,000 lines
-# (offscreen) beside the batch command on the same input; whole batch runs
-# on 100,000 and 1,000,000 lines; and peak memory.
-# Times are the best of five runs.
+# Builds a release build with the benchmarks and prints each speed and memory
+# target with its measured figure:
+#   - the batch command on 200,000 realistic lines with 100 tasks (and with
+#     20), beside `wc -l` and `mawk '{print $1","$2}'` on the same file;
+#   - whole batch runs on 100,000 and 1,000,000 lines (linear);
+#   - the batch command's peak memory beside the protocol's size;
+#   - the window's Generate on 100,000 lines (offscreen) beside the floor,
+#     what the text fields themselves cost for the same work;
+# and the logic's Google Benchmark suite.
+# Commands that are compared run interleaved, round after round, and each
+# keeps its fastest round; a ratio compares figures of the same script run.
+#   WRAITHEN_BENCH_BUILD  build folder (default: wraithen-build-bench in TMPDIR)
+#   WRAITHEN_BENCH_ROUNDS rounds of each comparison (default 9)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench"
+build=${WRAITHEN_BENCH_BUILD:-${TMPDIR:-/tmp}/wraithen-build-bench}
+rounds=${WRAITHEN_BENCH_ROUNDS:-9}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 source "$root/scripts/deps.sh"
-install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
+install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_BENCH=ON -DWRAITHEN_TESTS=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
-# Seconds a command takes, best of five runs, timed by the shell itself so
-# that no helper process is counted.
-best_of_five() {
-  local best="" t TIMEFORMAT=%R
-  for _ in 1 2 3 4 5; do
-    t=$( { time "$@" > /dev/null 2>&1; } 2>&1 )
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
-  done
-  echo "$best"
+# Seconds one run of a command takes, by the shell's own microsecond clock,
+# so that no helper process is counted.
+seconds() {
+  local begin=$EPOCHREALTIME
+  "$@" > /dev/null 2>&1
+  awk "BEGIN{printf \"%.4f\", $EPOCHREALTIME - $begin}"
 }
+smaller() { awk "BEGIN{exit !($1 < $2)}"; }
+ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
+verdict() { if awk "BEGIN{exit !($1)}"; then echo met; else echo MISSED; fi; }
 # Peak resident memory of a command, in KB.
 peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1; cat "$work/peak"; }
-ratio() { awk "BEGIN{printf \"%.1f\", $1 / $2}"; }
-run_batch() { "$batch" --type team --tasks "$work/tasks.txt" --protocol "$1"; }
+batch_on() { "$batch" --type team --tasks "$1" --protocol "$2"; }
+mawk_on() { mawk '{print $1","$2}' "$1"; }
 
-echo "== generation logic"
-"$build/bench/generation_bench" --benchmark_min_time=2
-
-echo
-echo "== batch command on 200,000 lines beside wc -l"
 "$make_protocol" 200000 "$work/p200k.txt" "$work/tasks.txt"
-wc_time=$(best_of_five wc -l "$work/p200k.txt")
-batch_time=$(best_of_five run_batch "$work/p200k.txt")
-echo "protocol $(( $(stat -c %s "$work/p200k.txt") / 1024 )) KB"
-echo "wc -l ${wc_time} s, batch ${batch_time} s: ratio $(ratio "$batch_time" "$wc_time")"
-
-echo
-echo "== window Generate on 100,000 lines beside the batch command"
+"$make_protocol" 200000 "$work/p200k-20.txt" "$work/tasks20.txt" 20
 "$make_protocol" 100000 "$work/p100k.txt" "$work/tasks.txt"
-generate=""
-for _ in 1 2 3 4 5; do
-  t=$("$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt" 2> /dev/null | awk '/generate_seconds/ {print $2}')
-  if [ -z "$generate" ] || awk "BEGIN{exit !($t < $generate)}"; then generate=$t; fi
-done
-batch_time=$(best_of_five run_batch "$work/p100k.txt")
-echo "window Generate ${generate} s, batch ${batch_time} s: ratio $(ratio "$generate" "$batch_time")"
-echo "inside Generate, the window's own parts:"
-"$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt" --parts 2> /dev/null | grep -E 'read_lines|append_lines'
-
-
-echo
-echo "== batch command on 100,000 and 1,000,000 lines, whole runs"
 "$make_protocol" 1000000 "$work/p1m.txt" "$work/tasks.txt"
-t100k=$(best_of_five run_batch "$work/p100k.txt")
-t1m=$(best_of_five run_batch "$work/p1m.txt")
-echo "100,000 lines ${t100k} s, 1,000,000 lines ${t1m} s: ratio $(ratio "$t1m" "$t100k")"
+# The output is the same whatever the build: a changed byte shows here.
+echo "== phantom text of 200,000 lines: sha256 $(batch_on "$work/tasks.txt" "$work/p200k.txt" | sha256sum | cut -c1-16)"
+
+for tasks in 100 20; do
+  if [ "$tasks" = 100 ]; then file="$work/p200k.txt" list="$work/tasks.txt"; else file="$work/p200k-20.txt" list="$work/tasks20.txt"; fi
+  echo
+  echo "== batch command on 200,000 lines ($(( $(stat -c %s "$file") / 1024 )) KB), $tasks tasks, beside wc -l and mawk; $rounds rounds"
+  wc_best="" batch_best="" mawk_best=""
+  for _ in $(seq "$rounds"); do
+    t=$(seconds wc -l "$file"); if [ -z "$wc_best" ] || smaller "$t" "$wc_best"; then wc_best=$t; fi
+    t=$(seconds batch_on "$list" "$file"); if [ -z "$batch_best" ] || smaller "$t" "$batch_best"; then batch_best=$t; fi
+    t=$(seconds mawk_on "$file"); if [ -z "$mawk_best" ] || smaller "$t" "$mawk_best"; then mawk_best=$t; fi
+  done
+  echo "wc -l ${wc_best} s, batch ${batch_best} s, mawk ${mawk_best} s"
+  echo "target batch <= 5 x wc -l: $(ratio "$batch_best" "$wc_best") x, $(verdict "$batch_best <= 5 * $wc_best")"
+  echo "target batch faster than mawk: mawk takes $(ratio "$mawk_best" "$batch_best") x the batch, $(verdict "$batch_best < $mawk_best")"
+done
 
 echo
-echo "== peak memory (limit: 4 times the protocol + 50 MB)"
+echo "== batch command on 100,000 and 1,000,000 lines, whole runs; $rounds rounds"
+small="" large=""
+for _ in $(seq "$rounds"); do
+  t=$(seconds batch_on "$work/tasks.txt" "$work/p100k.txt"); if [ -z "$small" ] || smaller "$t" "$small"; then small=$t; fi
+  t=$(seconds batch_on "$work/tasks.txt" "$work/p1m.txt"); if [ -z "$large" ] || smaller "$t" "$large"; then large=$t; fi
+done
+echo "100,000 lines ${small} s, 1,000,000 lines ${large} s"
+echo "target 1,000,000 lines <= 10 x 100,000: $(ratio "$large" "$small") x, $(verdict "$large <= 10 * $small")"
+
+echo
+echo "== batch command's peak memory (target: 1.5 x the protocol + 16 MB)"
 for file in p200k p1m; do
   size=$(( $(stat -c %s "$work/$file.txt") / 1024 ))
   peak=$(peak_kb "$batch" --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt")
-  echo "batch on $file: protocol ${size} KB, peak ${peak} KB, limit $(( size * 4 + 51200 )) KB"
+  limit=$(( size * 3 / 2 + 16384 ))
+  echo "target on $file: protocol ${size} KB, peak ${peak} KB, limit ${limit} KB: $(ratio "$peak" "$limit") of the limit, $(verdict "$peak <= $limit")"
 done
-: > "$work/empty.txt"
-echo "window with an empty protocol: peak $(peak_kb "$build/bench/window_bench" "$work/empty.txt" "$work/tasks.txt") KB"
-size=$(( $(stat -c %s "$work/p100k.txt") / 1024 ))
-echo "window on p100k: protocol ${size} KB, peak $(peak_kb "$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt") KB, limit $(( size * 4 + 51200 )) KB"
+
+echo
+echo "== window Generate on 100,000 lines beside the floor (a bare text field taking the same"
+echo "   phantom text, plus reading the protocol's text out of its field); 5 runs"
+generate="" floor=""
+for _ in 1 2 3 4 5; do
+  "$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt" > "$work/window" 2> /dev/null
+  t=$(awk '/^generate_seconds/ {print $2}' "$work/window"); if [ -z "$generate" ] || smaller "$t" "$generate"; then generate=$t; fi
+  t=$(awk '/^floor_seconds/ {print $2}' "$work/window"); if [ -z "$floor" ] || smaller "$t" "$floor"; then floor=$t; fi
+done
+grep -E '^floor_(read|append)' "$work/window"
+echo "Generate ${generate} s, floor ${floor} s"
+echo "target Generate <= 1.2 x floor: $(ratio "$generate" "$floor") x, $(verdict "$generate <= 1.2 * $floor")"
+
+echo
+echo "== generation logic"
+"$build/bench/generation_bench" --benchmark_min_time=1
