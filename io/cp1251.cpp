@@ -1,62 +1,239 @@
 #include "io/cp1251.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "io/cp1251_table.h"
 
 namespace wraithen {
 namespace {
 
-constexpr char kCodecName[] = "windows-1251";
-// What the converter writes for a character it cannot map.
-constexpr char kConverterSubstitute = '\x1a';
+// No code point above U+FFFF, and no surrogate, has a Windows-1251 form.
+constexpr char kNoForm = cp1251::kNoForm;
 
-}  // namespace
+// What QString::fromUtf8 gives for a broken byte; it has no form either.
+constexpr char32_t kReplacement = 0xfffd;
 
-QByteArray ToCp1251(QStringView text) {
-  QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-  QByteArray bytes = encoder.encode(text);
-  if (!encoder.hasError()) return bytes;
-
-  // The converter marks an unmappable character with its own substitute byte,
-  // which is also the form of U+001A. The code is single-byte, so walking the
-  // characters beside the bytes tells the two apart. A lone high surrogate at
-  // the very end gives no byte at all.
-  qsizetype out = 0;
-  for (qsizetype i = 0; i < text.size(); ++i, ++out) {
-    const bool pair =
-        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (out == bytes.size()) bytes.append('?');
-    else if (bytes[out] == kConverterSubstitute && text[i] != QChar(0x1a)) bytes[out] = '?';
-    if (pair) ++i;
+#if defined(__SSE2__)
+// Encodes the next 16 units at once when each is ASCII or one of the 64
+// letters U+0410 to U+044F, which are bytes 0xc0 to 0xff in order: nearly all
+// of a protocol. Returns false, having written nothing, for any other unit.
+inline bool EncodeCommon16(const char16_t* p, char* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i halves[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * h));
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero);
+    const __m128i letter = _mm_cmpeq_epi16(
+        _mm_and_si128(_mm_sub_epi16(units, _mm_set1_epi16(0x410)), _mm_set1_epi16(-0x40)), zero);
+    if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xffff) return false;
+    halves[h] = _mm_sub_epi16(units, _mm_and_si128(letter, _mm_set1_epi16(0x410 - 0xc0)));
   }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
+  return true;
+}
+#endif
+
+template <bool kLines>
+QByteArray Encode(QStringView text) {
+  // One byte per UTF-16 unit is room enough for all but line breaks, which
+  // make the room they need.
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char* out = bytes.data();
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+#if defined(__SSE2__)
+    if (end - p >= 16 && EncodeCommon16(p, out)) {
+      p += 16;
+      out += 16;
+      continue;
+    }
+#endif
+    const char16_t unit = *p++;
+    if (unit < cp1251::kNearEnd) {
+      *out++ = cp1251::kNear[unit];
+    } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
+      ++p;  // one code point, one byte
+      *out++ = kNoForm;
+    } else if (kLines && IsUnicodeLineBreak(unit)) {
+      const qsizetype at = out - bytes.data();
+      const qsizetype needed = at + 2 + (end - p);
+      if (needed > bytes.size()) {
+        bytes.resize(needed);
+        out = bytes.data() + at;
+      }
+      *out++ = '\r';
+      *out++ = '\n';
+    } else {
+      *out++ = cp1251::Encode(unit);
+    }
+  }
+  bytes.truncate(out - bytes.data());
   return bytes;
 }
 
-QString FromCp1251(QByteArrayView bytes) {
-  QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-  return decoder.decode(bytes);
+constexpr bool IsContinuation(uchar b) { return (b & 0xc0) == 0x80; }
+
+// Reads the UTF-8 sequence that begins at `p` (p < end) as QString::fromUtf8
+// does: returns its length and its code point in `cp`, or length 1 and
+// kReplacement for a byte that begins no valid sequence. Returns 0 when the
+// bytes before `end` may still become a valid sequence and more follow
+// (`last` is false), so that the answer never depends on where input is cut.
+int ReadSequence(const uchar* p, const uchar* end, bool last, char32_t& cp) {
+  const uchar lead = *p;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  cp = kReplacement;
+  int length;
+  char32_t smallest;
+  char32_t value;
+  if (lead < 0xc2) return 1;  // a continuation byte, or an overlong two-byte lead
+  if (lead < 0xe0) {
+    length = 2, smallest = 0x80, value = lead & 0x1f;
+  } else if (lead < 0xf0) {
+    length = 3, smallest = 0x800, value = lead & 0x0f;
+  } else if (lead < 0xf5) {
+    length = 4, smallest = 0x10000, value = lead & 0x07;
+  } else {
+    return 1;  // beyond U+10FFFF
+  }
+  const int present = static_cast<int>(std::min<std::ptrdiff_t>(end - p, length));
+  for (int i = 1; i < present; ++i) {
+    if (!IsContinuation(p[i])) return 1;
+    value = value << 6 | (p[i] & 0x3f);
+  }
+  if (present < length) return last ? 1 : 0;
+  if (value < smallest || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff) return 1;
+  cp = value;
+  return length;
 }
 
-QByteArray Utf8ToCp1251(QByteArrayView bytes) {
-  // In pieces, so that a large input never stands whole as UTF-16 text. Each
-  // piece ends before a character's continuation bytes, so no character is
-  // split between two pieces.
-  constexpr qsizetype kPiece = qsizetype{1} << 20;
-  const auto isContinuation = [&](qsizetype at) {
-    return (static_cast<uchar>(bytes[at]) & 0xc0) == 0x80;
-  };
-  QByteArray result;
-  result.reserve(bytes.size());
-  for (qsizetype at = 0; at < bytes.size();) {
-    qsizetype end = std::min(at + kPiece, bytes.size());
-    for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 && isContinuation(end);
-         ++back)
-      --end;
-    result += ToCp1251(QString::fromUtf8(bytes.sliced(at, end - at)));
-    at = end;
+// Turns UTF-8 that comes in pieces into Windows-1251, keeping a sequence cut
+// by a piece's end until the next piece completes or breaks it. It never
+// writes more bytes than it has been given.
+class Utf8Reader {
+ public:
+  // Reads the piece [p, end), `last` when none follows, writing from `out`;
+  // returns the end of what it wrote.
+  char* Read(const uchar* p, const uchar* end, bool last, char* out) {
+    // Only a first sequence that begins with 0xef can be a byte order mark.
+    if (atStart_ && keptSize_ == 0 && p < end && *p != 0xef) atStart_ = false;
+    if (keptSize_ > 0) {
+      // The kept bytes begin at most one sequence's worth of reading, which
+      // needs at most three bytes of this piece.
+      uchar joined[sizeof kept_ + 3];
+      const int taken = static_cast<int>(std::min<std::ptrdiff_t>(end - p, 3));
+      std::copy(kept_, kept_ + keptSize_, joined);
+      std::copy(p, p + taken, joined + keptSize_);
+      const uchar* const keptEnd = joined + keptSize_;
+      const uchar* const joinedEnd = keptEnd + taken;
+      keptSize_ = 0;
+      const uchar* q = joined;
+      while (q < keptEnd) {
+        char32_t cp;
+        const int used = ReadSequence(q, joinedEnd, last && taken == end - p, cp);
+        // Waiting for more is possible only once this piece is all in `joined`.
+        if (used == 0) return Keep(q, joinedEnd), out;
+        out = Emit(cp, out);
+        q += used;
+      }
+      p += q - keptEnd;
+    }
+    while (p < end) {
+      // The common roads first: ASCII eight bytes at a time, then any whole
+      // two-byte sequence, Cyrillic among them.
+      if (end - p >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if ((eight & 0x8080808080808080u) == 0) {
+          std::memcpy(out, p, 8);
+          p += 8;
+          out += 8;
+          continue;
+        }
+      }
+      const uchar lead = *p;
+      if (lead < 0x80) {
+        *out++ = static_cast<char>(lead);
+        ++p;
+        continue;
+      }
+      if (lead >= 0xc2 && lead < 0xe0 && end - p >= 2 && IsContinuation(p[1])) {
+        const char32_t twoByte = char32_t{lead & 0x1fu} << 6 | (p[1] & 0x3fu);
+        *out++ = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
+        p += 2;
+        continue;
+      }
+      char32_t cp;
+      const int used = ReadSequence(p, end, last, cp);
+      if (used == 0) return Keep(p, end), out;
+      out = Emit(cp, out);
+      p += used;
+    }
+    return out;
   }
+
+ private:
+  void Keep(const uchar* p, const uchar* end) {
+    // A sequence waits only while it is shorter than four bytes.
+    keptSize_ = static_cast<int>(end - p);
+    Q_ASSERT(keptSize_ > 0 && keptSize_ <= static_cast<int>(sizeof kept_));
+    std::copy(p, end, kept_);
+  }
+
+  char* Emit(char32_t cp, char* out) {
+    if (atStart_) {
+      atStart_ = false;
+      if (cp == 0xfeff) return out;
+    }
+    if (IsUnicodeLineBreak(cp)) {
+      *out++ = '\r';
+      *out++ = '\n';  // two bytes from three
+    } else {
+      *out++ = cp1251::Encode(cp);
+    }
+    return out;
+  }
+
+  uchar kept_[3];
+  int keptSize_ = 0;
+  bool atStart_ = true;
+};
+
+}  // namespace
+
+QByteArray ToCp1251(QStringView text) { return Encode<false>(text); }
+
+QByteArray LinesToCp1251(QStringView text) { return Encode<true>(text); }
+
+QString FromCp1251(QByteArrayView bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) *out++ = QChar(cp1251::kDecode[static_cast<uchar>(byte)]);
+  return text;
+}
+
+QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize) {
+  pieceSize = std::max<qsizetype>(pieceSize, 1);
+  QByteArray result(bytes.size(), Qt::Uninitialized);
+  char* out = result.data();
+  const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
+  Utf8Reader reader;
+  for (qsizetype at = 0; at < bytes.size();) {
+    const qsizetype size = std::min(pieceSize, bytes.size() - at);
+    out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
+    at += size;
+  }
+  result.truncate(out - result.data());
   return result;
 }
 

@@ -1,5 +1,6 @@
 // The one crossing between Qt's Unicode text and the logic's Windows-1251
-// bytes.
+// bytes. It is a fixed table (io/cp1251_table.h), not one of Qt's converters,
+// so it is the same wherever Qt runs, with or without ICU.
 #pragma once
 
 #include <QByteArray>
@@ -9,14 +10,33 @@
 
 namespace wraithen {
 
-// Encodes `text` as Windows-1251, one byte per character; a character with no
-// Windows-1251 form becomes "?".
+// Encodes `text` as Windows-1251, exactly one byte per code point and in its
+// place: a code point with no Windows-1251 form becomes one "?", and so do a
+// surrogate pair and a lone surrogate. U+0098 becomes byte 0x98.
 QByteArray ToCp1251(QStringView text);
 
-// Decodes Windows-1251 bytes.
+// Decodes Windows-1251 bytes, one character per byte; byte 0x98, unassigned in
+// the code page, becomes U+0098, so every byte comes back through ToCp1251.
 QString FromCp1251(QByteArrayView bytes);
 
-// Decodes UTF-8 and encodes the result as Windows-1251, as ToCp1251 does.
-QByteArray Utf8ToCp1251(QByteArrayView bytes);
+// Whether `c` starts a new line in a memo: besides CR and LF, the memo shows
+// U+2028 and U+2029 as line breaks, and its document turns U+FDD0 and U+FDD1
+// (its frame marks) into breaks too.
+constexpr bool IsUnicodeLineBreak(char32_t c) {
+  return c == 0x2028 || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1;
+}
+
+// Encodes a text of lines as ToCp1251 does, except that every
+// IsUnicodeLineBreak character becomes CR LF; CR and LF stay as they are.
+QByteArray LinesToCp1251(QStringView text);
+
+// The piece size in which Utf8ToCp1251 takes its input by default.
+inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
+
+// Decodes UTF-8 and encodes it as LinesToCp1251 does, taking the input in
+// pieces of `pieceSize` bytes; the result never depends on where they fall.
+// Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a
+// whole, shortest, valid sequence is one "?", and a byte order mark at the very start is dropped.
+QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize = kUtf8PieceSize);
 
 }  // namespace wraithen

@@ -4,7 +4,6 @@
 #include <QTextCursor>
 
 #include "generation/memo_text.h"
-#include "io/byte_view.h"
 #include "io/cp1251.h"
 
 namespace wraithen {
@@ -19,23 +18,15 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
 
 // The document keeps a line per block; its raw text separates blocks with
 // U+2029 and, unlike toPlainText(), keeps no-break spaces as they are.
-QString Memo::TextWithBreaks(QStringView lineBreak) const {
-  QString text = document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, lineBreak.toString());
-  return text;
-}
+QByteArray Memo::Text1251() const { return LinesToCp1251(document()->toRawText()); }
 
-QByteArray Memo::Text1251() const { return ToCp1251(TextWithBreaks(u"\r\n")); }
-
-MemoLines Memo::Lines() const {
-  MemoLines result{ToCp1251(TextWithBreaks(u"\n")), {}};
-  result.lines = SplitLines(AsStringView(result.bytes));
-  return result;
-}
+MemoLines Memo::Lines() const { return ReadMemoLines(document()->toRawText()); }
 
 void Memo::AppendLines(std::string_view linesText) {
   if (linesText.empty()) return;
-  const bool endsWithBreak = document()->lastBlock().text().isEmpty();
+  // A last line that ends with a U+2028 already ends with a break.
+  const QString lastLine = document()->lastBlock().text();
+  const bool endsWithBreak = lastLine.isEmpty() || lastLine.endsWith(QChar::LineSeparator);
   const std::string appended = AppendedText(endsWithBreak, linesText);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);

@@ -1,23 +1,18 @@
 // A multi-line text field that reads and appends lines the way the logic
-// expects: lines are split at line breaks, a final break adds no empty line,
-// each line is read with at most 4096 characters, and appending always goes
-// at the end of the text, never at the caret.
+// expects: lines are read as ReadMemoLines reads them (every line break that
+// the field shows, a final break adding no empty line, at most 4096
+// characters a line), and appending always goes at the end of the text,
+// never at the caret.
 #pragma once
 
 #include <QByteArray>
 #include <QPlainTextEdit>
 
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "io/memo_lines.h"
 
 namespace wraithen {
-
-// The lines of a memo as Windows-1251 bytes; the views point into `bytes`.
-struct MemoLines {
-  QByteArray bytes;
-  std::vector<std::string_view> lines;
-};
 
 class Memo : public QPlainTextEdit {
   Q_OBJECT
@@ -25,7 +20,7 @@ class Memo : public QPlainTextEdit {
  public:
   explicit Memo(QWidget* parent = nullptr);
 
-  // The whole text with CR LF between lines, as Windows-1251 bytes.
+  // The whole text with CR LF at every line break, as Windows-1251 bytes.
   QByteArray Text1251() const;
 
   MemoLines Lines() const;
@@ -36,9 +31,6 @@ class Memo : public QPlainTextEdit {
 
   // Puts the caret on line `index` (0-based) and selects that line.
   void SelectLine(int index);
-
- private:
-  QString TextWithBreaks(QStringView lineBreak) const;
 };
 
 }  // namespace wraithen

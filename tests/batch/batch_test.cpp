@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/cp1251.h"
 #include "tests/support/files.h"
 #include "tests/support/protocol.h"
 
@@ -79,6 +80,9 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
        "pfantoms.cfg",
        kExampleIndividual,
        "\xcf\xf0\xe8\xe7\xf0\xe0\xea\xe8\r\nout.txt\r\n"},
+      // An invisible character in the name once lost its place to a "?" at
+      // the name's end.
+      {{"--type", "team", "--name", "Z\u200bQ"}, "fantoms.cfg", kExampleTeam, "Z?Q\r\nout.txt\r\n"},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
@@ -115,6 +119,76 @@ TEST_F(BatchTest, DecodesUtf8Input) {
                                 Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "00:00:00,\xc8\xe2\xe0\xed\xee\xe2_ZQ1,---,---,1,Ok,7\r\n");
+}
+
+// A submission line in UTF-8 whose participant is `name`, with result 5 and
+// all tests passed.
+std::string Utf8Submission(const std::string& first, const QString& name,
+                           const std::string& padding = "") {
+  const std::string line =
+      test::Submission(first, "09:00:00", "@", "Sum 5 " + padding + test::kAllTests);
+  return FromCp1251(QByteArray::fromStdString(line)).replace(u"@"_qs, name).toStdString();
+}
+
+TEST_F(BatchTest, Utf8InputKeepsEveryCharacterInItsPlaceAndEveryShownBreak) {
+  Write(dir_.filePath("tasks.txt"), "Sum\r\n");
+  const struct {
+    const char* name;
+    std::string protocol;
+    std::string phantoms;
+  } cases[] = {
+      // The "?" once went to the end of the text, where it made a line of its
+      // own that could not be read.
+      {"directional mark in a name, final break", Utf8Submission("1", u"Ива\u200eнов"_qs) + "\n",
+       "00:00:00,\xc8\xe2\xe0?\xed\xee\xe2_ZQ1,---,---,1,Ok,5\r\n"},
+      // The window shows these as line breaks, so the batch reads them so.
+      {"line separator between lines",
+       Utf8Submission("1", u"A"_qs) + "\u2028" + Utf8Submission("2", u"B"_qs),
+       "00:00:00,B_ZQ2,---,---,1,Ok,5\r\n00:00:00,A_ZQ1,---,---,1,Ok,5\r\n"},
+      {"paragraph separators, one as the final break",
+       Utf8Submission("1", u"A"_qs) + "\u2029" + Utf8Submission("2", u"B"_qs) + "\u2029",
+       "00:00:00,B_ZQ2,---,---,1,Ok,5\r\n00:00:00,A_ZQ1,---,---,1,Ok,5\r\n"},
+  };
+  for (const auto& c : cases) {
+    Write(dir_.filePath("protocol.txt"), QByteArray::fromStdString(c.protocol));
+    const BatchRun run = RunWith({"--type", "team", "--encoding", "utf-8", "--tasks",
+                                  Path("tasks.txt"), "--protocol", Path("protocol.txt")});
+    EXPECT_EQ(run.status, kExitOk) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out, c.phantoms) << c.name;
+  }
+}
+
+TEST_F(BatchTest, Utf8InputReadsTheSameWhereverItsPiecesEnd) {
+  // A euro sign and two stray continuation bytes, the last of them the first
+  // byte of the input's second mebibyte; the sign was once lost there.
+  constexpr std::size_t kBoundary = std::size_t{1} << 20;
+  const std::string sequence = "\xe2\x82\xac\x80\x80";
+  const std::string criticalHead = "2 09:00:00 1 1 ";
+  const std::size_t fillerSize = kBoundary + 1 - sequence.size() - criticalHead.size();
+  const std::size_t bare = Utf8Submission("1", u"A"_qs).size() + 2;
+  std::string protocol;
+  std::string phantoms;
+  const auto fill = [&](std::size_t size) {
+    protocol += Utf8Submission("1", u"A"_qs, std::string(size - bare, '.')) + "\r\n";
+    phantoms.insert(0, "00:00:00,A_ZQ1,---,---,1,Ok,5\r\n");
+  };
+  while (fillerSize - protocol.size() >= 8000) fill(4000);
+  const std::size_t rest = fillerSize - protocol.size();
+  fill(rest / 2);
+  fill(rest - rest / 2);
+  std::string critical = Utf8Submission("2", u"@"_qs) + "\r\n";
+  protocol += critical.replace(critical.find('@'), 1, sequence);
+  ASSERT_EQ(protocol.substr(kBoundary - sequence.size() + 1, sequence.size()), sequence);
+  const std::string critical1251 = "00:00:00,\x88??_ZQ2,---,---,1,Ok,5\r\n";
+  phantoms.insert(0, critical1251);
+
+  Write(dir_.filePath("tasks.txt"), "Sum\r\n");
+  Write(dir_.filePath("protocol.txt"), QByteArray::fromStdString(protocol));
+  const BatchRun run = RunWith({"--type", "team", "--encoding", "utf-8", "--tasks",
+                                Path("tasks.txt"), "--protocol", Path("protocol.txt")});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out.substr(0, critical1251.size()), critical1251);
+  EXPECT_TRUE(run.out == phantoms);  // a megabyte of text, not to be printed
 }
 
 TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {

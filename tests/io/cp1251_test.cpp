@@ -2,8 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "io/memo_lines.h"
+
 namespace wraithen {
 namespace {
+
+// One code point as text (QString::fromUcs4 would drop a U+FEFF).
+QString CodePoint(char32_t cp) {
+  const QChar units[] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+  if (QChar::requiresSurrogates(cp)) return QString(units, 2);
+  return QString(QChar(static_cast<char16_t>(cp)));
+}
+
+// The byte whose decoding is `cp`, found the slow way, or "?".
+char ByteOf(char32_t cp) {
+  static const QHash<char32_t, char> bytes = [] {
+    QHash<char32_t, char> found;
+    for (int b = 0; b < 256; ++b) {
+      const QString text = FromCp1251(QByteArray(1, static_cast<char>(b)));
+      found.insert(text.at(0).unicode(), static_cast<char>(b));
+    }
+    return found;
+  }();
+  return bytes.value(cp, '?');
+}
 
 TEST(Cp1251, EncodesEachCharacterAsOneByte) {
   const struct {
@@ -20,9 +46,60 @@ TEST(Cp1251, EncodesEachCharacterAsOneByte) {
       {u"e\u0301"_qs, "e?"},
       {QString(QChar(0xd800)) + QChar(u'x'), "?x"},
       {u"x"_qs + QChar(0xdc00), "x?"},
-      {u"x"_qs + QChar(0xd800), "x?"},  // a lone high surrogate at the very end
+      {u"x"_qs + QChar(0xd800), "x?"},                 // a lone high surrogate at the very end
+      {QString(QChar(0xdc00)) + QChar(0xd800), "??"},  // two lone halves, wrong way round
+      {u"a\u0098b"_qs,
+       "a\x98"
+       "b"},  // the unassigned byte's round trip
+      {u"a\u0099b"_qs, "a?b"},
+      {QString::fromUtf16(u"a\0b", 3), QByteArray("a\0b", 3)},
+      // Characters that the old converter dropped while reporting an error,
+      // which put their "?" at the end of the text instead of in their place.
+      {u"Z\u200bQ"_qs, "Z?Q"},
+      {u"\u200eИванов\r\n"_qs, "?\xc8\xe2\xe0\xed\xee\xe2\r\n"},
+      {u"a\ufeffb\u034fc"_qs, "a?b?c"},
+      {u"\u2060\u2064\u206f\ufe00\ufe0f"_qs, "?????"},
+      {u"a"_qs + CodePoint(0xe0001) + u"b"_qs + CodePoint(0xe0fff), "a?b?"},
+      {u"\u2028\u2029"_qs, "??"},  // line breaks only in a text of lines
   };
   for (const auto& c : cases) EXPECT_EQ(ToCp1251(c.text), c.bytes) << c.text.toStdString();
+}
+
+TEST(Cp1251, EveryCodePointBecomesItsByteOrOneQuestionMark) {
+  for (char32_t cp = 0; cp <= 0x10ffff; ++cp) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;  // a lone surrogate, above
+    const QByteArray bytes = ToCp1251(u"<"_qs + CodePoint(cp) + u">"_qs);
+    ASSERT_EQ(bytes.size(), 3) << std::hex << static_cast<unsigned>(cp);
+    ASSERT_EQ(bytes[1], ByteOf(cp)) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+// The same inside long text, where runs of common letters are encoded many
+// at a time: every code point of the first plane at every place in a run.
+TEST(Cp1251, EveryCodePointBecomesItsByteInsideLongText) {
+  const QString common = u"Протокол sum 09:00 Ёж"_qs;
+  QString text;
+  QByteArray expected;
+  for (char32_t cp = 0; cp <= 0xffff; ++cp) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;
+    const qsizetype run = cp % (common.size() + 1);
+    text += common.left(run) + CodePoint(cp) + common.mid(run);
+    expected += ToCp1251(common.left(run)) + ByteOf(cp) + ToCp1251(common.mid(run));
+  }
+  ASSERT_EQ(ToCp1251(text), expected);
+  ASSERT_EQ(LinesToCp1251(text).size(), expected.size() + 4);  // four breaks as CR LF
+  ASSERT_EQ(Utf8ToCp1251(text.toUtf8()), LinesToCp1251(text));
+}
+
+TEST(Cp1251, EveryByteComesBack) {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const QString text = FromCp1251(all);
+  ASSERT_EQ(text.size(), 256);
+  EXPECT_EQ(text[0x98], QChar(0x98));
+  EXPECT_EQ(text[0xb9], QChar(u'№'));
+  EXPECT_EQ(ToCp1251(text), all);
+  EXPECT_EQ(FromCp1251(""), u""_qs);
 }
 
 TEST(Cp1251, DecodesWhatItEncodes) {
@@ -31,9 +108,95 @@ TEST(Cp1251, DecodesWhatItEncodes) {
   EXPECT_EQ(FromCp1251(QByteArray("\xff\xc0", 2)), u"яА"_qs);
 }
 
+// The table against Qt's own converter, where Qt has one (it needs ICU). That
+// converter drops some characters with no form while reporting an error;
+// those must be "?" here, like every other character with no form.
+TEST(Cp1251, AgreesWithQtsConverter) {
+  QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+  if (!decoder.isValid()) GTEST_SKIP() << "this Qt has no Windows-1251 converter";
+  for (int b = 0; b < 256; ++b) {
+    const QByteArray byte(1, static_cast<char>(b));
+    EXPECT_EQ(FromCp1251(byte), decoder.decode(byte)) << b;
+  }
+  for (char32_t cp = 0; cp <= 0x10ffff; ++cp) {
+    if (cp >= 0xd800 && cp <= 0xdfff) continue;
+    QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+    const QByteArray theirs = encoder.encode(CodePoint(cp));
+    const QByteArray ours = ToCp1251(CodePoint(cp));
+    if (encoder.hasError()) ASSERT_EQ(ours, "?") << std::hex << static_cast<unsigned>(cp);
+    else ASSERT_EQ(ours, theirs) << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+TEST(Cp1251, TextOfLinesEndsEveryShownBreakWithCrLf) {
+  const struct {
+    QString text;
+    QByteArray bytes;
+  } cases[] = {
+      {u""_qs, ""},
+      {u"a\u2029b\u2028c"_qs, "a\r\nb\r\nc"},
+      {u"a\r\nb\rc\nd"_qs, "a\r\nb\rc\nd"},
+      {u"\u2028\u2028\u2028"_qs, "\r\n\r\n\r\n"},  // more bytes than characters
+      {u"x"_qs + QChar(0xfdd0) + QChar(0xfdd1) + QChar(0xfdd2), "x\r\n\r\n?"},
+      {u"\u200b\u2029\U0001F600"_qs, "?\r\n?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesToCp1251(c.text), c.bytes) << c.text.toStdString();
+}
+
 TEST(Cp1251, ConvertsUtf8Input) {
   EXPECT_EQ(Utf8ToCp1251("Сумма \xe4\xb8\xad"), QByteArray("\xd1\xf3\xec\xec\xe0 ?"));
   EXPECT_EQ(Utf8ToCp1251(""), QByteArray());
+  EXPECT_EQ(Utf8ToCp1251("Z\u200bQ"), "Z?Q");
+  EXPECT_EQ(Utf8ToCp1251("a\u2028b\u2029c\r\u2028"), "a\r\nb\r\nc\r\r\n");
+}
+
+// Broken UTF-8 reads as QString::fromUtf8 reads it: one "?" for each byte
+// that begins no valid sequence.
+TEST(Cp1251, ReadsBrokenUtf8AsQtDoes) {
+  const struct {
+    const char* name;
+    QByteArray utf8;
+    QByteArray bytes;
+  } cases[] = {
+      {"stray continuation bytes", "\xe2\x82\xac\x80\x80", "\x88??"},
+      {"cut short at the end", "a\xe2\x82", "a??"},
+      {"cut short by an ASCII byte", "\xe2\x82z", "??z"},
+      {"four bytes cut short", "\xf0\x9f\x98", "???"},
+      {"overlong", "\xc0\xaf\xe0\x80\xaf", "?????"},
+      {"encoded surrogate", "\xed\xa0\x80z", "???z"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80\xf5z", "?????z"},
+      {"largest code point", "\xf4\x8f\xbf\xbf", "?"},
+      {"byte order mark at the start", "\xef\xbb\xbfx\xef\xbb\xbf", "x?"},
+      {"two byte order marks", "\xef\xbb\xbf\xef\xbb\xbf", "?"},
+      {"byte order mark cut short", "\xef\xbb", "??"},
+      {"noncharacter", "\xef\xbf\xbe", "?"},
+      {"frame mark",
+       "a\xef\xb7\x90"
+       "b",
+       "a\r\nb"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), c.bytes) << c.name;
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), LinesToCp1251(QString::fromUtf8(c.utf8))) << c.name;
+  }
+}
+
+TEST(Cp1251, Utf8InPiecesReadsAsTheWhole) {
+  const QByteArray inputs[] = {
+      // A valid character followed by stray continuation bytes, once lost
+      // when they straddled a piece boundary.
+      "ab\xe2\x82\xac\x80\x80"
+      "cd",
+      "\xef\xbb\xbf\xef\xbb\xbfZ\xe2\x80\x8bQ",
+      "\xd0\xaf\xf0\x9f\x98\x80z\xf0\x9f\x98\xe2\x82\xed\xa0\x80\xe2\x80\xa8\r\xe2\x80\xa9\xc3",
+      "\xf4\x8f\xbf\xbf\xf4\x90\x80\x80\xe0\xa0\x80\xe0\x9f\xbf",
+  };
+  for (const QByteArray& input : inputs) {
+    const QByteArray whole = Utf8ToCp1251(input, input.size());
+    EXPECT_EQ(whole, LinesToCp1251(QString::fromUtf8(input)));
+    for (qsizetype piece = 0; piece <= input.size(); ++piece)
+      EXPECT_EQ(Utf8ToCp1251(input, piece), whole) << input.toHex().toStdString() << " " << piece;
+  }
 }
 
 TEST(Cp1251, ConvertsUtf8AcrossItsPieces) {
@@ -49,6 +212,28 @@ TEST(Cp1251, ConvertsUtf8AcrossItsPieces) {
   input += "\xd0";
   expected += "?";
   EXPECT_EQ(Utf8ToCp1251(input), expected);
+}
+
+TEST(MemoLines, ReadsEveryShownBreak) {
+  const struct {
+    const char* name;
+    QString text;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"empty", u""_qs, {}},
+      {"block breaks", u"a\u2029b\u2029"_qs, {"a", "b"}},
+      {"line separator", u"a\u2028b"_qs, {"a", "b"}},
+      {"both, and an empty line", u"a\u2028\u2029b"_qs, {"a", "", "b"}},
+      {"CR then a separator", u"a\r\u2028b"_qs, {"a", "", "b"}},
+      {"ignorable in place", u"\u200eZ\u200bQ\u2029"_qs, {"?Z?Q"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadMemoLines(c.text).lines, c.lines) << c.name;
+
+  const QString longLine = QString(4095, u'ж') + u"\U0001F600xyz"_qs;
+  const MemoLines cut = ReadMemoLines(longLine + u"\u2028"_qs + longLine);
+  ASSERT_EQ(cut.lines.size(), 2u);
+  EXPECT_EQ(cut.lines[0], std::string(4095, '\xe6') + "?");
+  EXPECT_EQ(cut.lines[1], cut.lines[0]);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "window/memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "generation/memo_text.h"
+#include "io/byte_view.h"
+#include "io/cp1251.h"
+
+namespace wraithen {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Copy(const std::vector<std::string_view>& views) { return {views.begin(), views.end()}; }
+
+// The lines that the batch command reads from the same text saved as UTF-8,
+// with or without a byte order mark in front.
+Lines BatchLines(const QString& text, bool byteOrderMark) {
+  const QByteArray bytes = Utf8ToCp1251((byteOrderMark ? "\xef\xbb\xbf" : "") + text.toUtf8());
+  return Copy(SplitLines(AsStringView(bytes)));
+}
+
+QString Pair(char32_t cp) {
+  return QString(QChar(QChar::highSurrogate(cp))) + QChar(QChar::lowSurrogate(cp));
+}
+
+}  // namespace
+
+class MemoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { memo_ = std::make_unique<Memo>(); }
+  void cleanup() { memo_.reset(); }
+
+  // Set as the text and pasted alike, a text reads as the lines that the
+  // memo shows, with a "?" in place of each character with no Windows-1251
+  // form; the batch reads the same lines from the text in UTF-8.
+  void ReadsTheLinesItShows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Lines>("lines");
+    const QString name = u"Иванов"_qs;
+    const std::string name1251 = "\xc8\xe2\xe0\xed\xee\xe2";
+    QTest::newRow("directional mark in a name, final break")
+        << u"1 "_qs + name.left(3) + u"\u200e"_qs + name.mid(3) + u"\r\n"_qs
+        << Lines{"1 \xc8\xe2\xe0?\xed\xee\xe2"};
+    QTest::newRow("invisible characters keep their places")
+        << u"\u200ba\ufeffb\u034fc\u2060d\ufe0f\n"_qs + Pair(0xe0001) + u"e"_qs
+        << Lines{"?a?b?c?d?", "?e"};
+    QTest::newRow("line separator") << name + u"\u2028x"_qs << Lines{name1251, "x"};
+    QTest::newRow("paragraph separator") << name + u"\u2029x\u2029"_qs << Lines{name1251, "x"};
+    QTest::newRow("CR and a separator are two breaks") << u"a\r\u2028b"_qs << Lines{"a", "", "b"};
+    QTest::newRow("separator and LF are two breaks") << u"a\u2028\nb"_qs << Lines{"a", "", "b"};
+    QTest::newRow("frame marks") << u"a"_qs + QChar(0xfdd0) + u"b"_qs + QChar(0xfdd1)
+                                 << Lines{"a", "b"};
+    QTest::newRow("lone surrogates and a pair")
+        << QString(QChar(0xdc00)) + u"a"_qs + Pair(0x1f600) + QChar(0xd800) << Lines{"?a??"};
+    QTest::newRow("4096 characters a line, a pair counting once")
+        << QString(4095, u'x') + Pair(0x1f600) + u"cut\u2028next"_qs
+        << Lines{std::string(4095, 'x') + "?", "next"};
+  }
+  void ReadsTheLinesItShows() {
+    QFETCH(QString, text);
+    QFETCH(Lines, lines);
+    memo_->setPlainText(text);
+    QCOMPARE(Copy(memo_->Lines().lines), lines);
+    QCOMPARE(Copy(ReadMemoLines(text).lines), lines);
+    QCOMPARE(BatchLines(text, false), lines);
+    QCOMPARE(BatchLines(text, true), lines);
+
+    memo_->clear();
+    QApplication::clipboard()->setText(text);
+    memo_->paste();
+    QCOMPARE(Copy(memo_->Lines().lines), lines);
+  }
+
+  // The text that is saved keeps every character in its place and ends every
+  // line that the memo shows with CR LF.
+  void SavesEachCharacterInItsPlace() {
+    memo_->setPlainText(u"a\u200bb\r\nc\u2028d\u2029e"_qs);
+    QCOMPARE(memo_->Text1251(), QByteArray("a?b\r\nc\r\nd\r\ne"));
+  }
+
+  void AppendsAfterEveryKindOfLastLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("empty") << u""_qs << QByteArray("p\r\nq\r\n");
+    QTest::newRow("without a break") << u"a"_qs << QByteArray("a\r\np\r\nq");
+    QTest::newRow("after a block break") << u"a\n"_qs << QByteArray("a\r\np\r\nq\r\n");
+    QTest::newRow("after a line separator") << u"a\u2028"_qs << QByteArray("a\r\np\r\nq\r\n");
+  }
+  void AppendsAfterEveryKindOfLastLine() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    memo_->setPlainText(text);
+    memo_->AppendLines("p\r\nq\r\n");
+    QCOMPARE(memo_->Text1251(), saved);
+  }
+
+  // Every byte but the line breaks goes in and comes back unchanged, 0x98
+  // (unassigned in the code page) among them.
+  void AppendedBytesComeBack() {
+    std::string line;
+    for (int b = 1; b < 256; ++b) {
+      if (b != '\r' && b != '\n') line += static_cast<char>(b);
+    }
+    memo_->AppendLines(line + "\r\n");
+    QCOMPARE(Copy(memo_->Lines().lines), Lines{line});
+  }
+
+ private:
+  std::unique_ptr<Memo> memo_;
+};
+
+}  // namespace wraithen
+
+QTEST_MAIN(wraithen::MemoTest)
+#include "memo_test.moc"
