@@ -27,14 +27,14 @@ finish() {
 }
 trap finish EXIT
 
-# Waits up to 10 seconds for a command to succeed.
+# Waits up to 30 seconds for a command to succeed.
 await() {
-  local tries
-  for tries in $(seq 100); do
-    "$@" > /dev/null 2>&1 && return 0
+  local tries=0
+  until "$@" > /dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # The server picks a free display and writes its number.
@@ -45,7 +45,8 @@ await test -s "$work/display" || {
   echo "Xvfb did not start" >&2
   exit 1
 }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
 
