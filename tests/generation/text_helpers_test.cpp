@@ -150,7 +150,9 @@ TEST(ReadClockTime, QuickRoadAgreesWithTheSteps) {
     const std::int64_t minutes = ReadInteger(CutField(rest, ':'));
     const std::int64_t steps = hours * 3600 + minutes * 60 + ReadInteger(rest);
     EXPECT_EQ(ReadPlainClockTime(c.text).has_value(), c.plain) << '"' << c.text << '"';
-    if (c.plain) EXPECT_EQ(*ReadPlainClockTime(c.text), steps) << '"' << c.text << '"';
+    if (c.plain) {
+      EXPECT_EQ(*ReadPlainClockTime(c.text), steps) << '"' << c.text << '"';
+    }
     EXPECT_EQ(ReadClockTime(c.text), steps) << '"' << c.text << '"';
   }
 }
