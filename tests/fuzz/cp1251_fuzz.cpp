@@ -70,7 +70,7 @@ std::vector<std::string_view> BatchLines(const QByteArray& cp1251) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const qsizetype piece = 1 + (data[0] | data[1] << 8);
-  const int repeats = 1 + data[2] % 4;
+  const int repeats = 1 + data[2] % 64;
   const QByteArray bytes(reinterpret_cast<const char*>(data) + 3, static_cast<qsizetype>(size - 3));
 
   // UTF-8, valid or not: any pieces read as the whole, and as Qt reads it.
