@@ -49,6 +49,9 @@ DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
+# Under LeakSanitizer, leave the system libraries' own leaks out.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/framed.supp"
+export LSAN_OPTIONS
 
 echo "== without a window manager"
 WRAITHEN_WINDOW_MANAGER=none "$program"
