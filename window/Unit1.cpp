@@ -55,8 +55,13 @@ QString ApplicationTitle(const QString& executablePath) {
 
 std::optional<QSize> ClientSizeWithin(QSize outer, QMargins frame) {
   // A frame may have height and no width (a title bar alone): only a frame
-  // of nothing at all is no frame.
+  // of nothing at all is no frame. Negative widths, or widths beyond any
+  // frame's, come while the window system is still working the frame out.
   if (frame.isNull()) return std::nullopt;
+  const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+                         frame.bottom() >= 0 && frame.left() + frame.right() < outer.width() / 2 &&
+                         frame.top() + frame.bottom() < outer.height() / 2;
+  if (!plausible) return std::nullopt;
   return outer.shrunkBy(frame);
 }
 

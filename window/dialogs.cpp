@@ -10,9 +10,17 @@ namespace {
 
 // The frame around `window` as the window system has it now (QWidget's own
 // frame geometry is brought up to date only at the next move or resize).
+// None while the window system is still working it out: it then measures
+// against a size or place that the window has already left, and gives
+// negative widths or widths beyond any frame's.
 QMargins FrameMargins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
-  return handle ? handle->frameMargins() : QMargins();
+  if (!handle) return {};
+  const QMargins frame = handle->frameMargins();
+  const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+                         frame.bottom() >= 0 && frame.left() + frame.right() < window.width() / 2 &&
+                         frame.top() + frame.bottom() < window.height() / 2;
+  return plausible ? frame : QMargins();
 }
 
 // A message box whose outer frame is centred on the screen. The box takes its
@@ -57,14 +65,16 @@ class CentredMessageBox : public QMessageBox {
 
   void Centre() { setGeometry(Target().marginsRemoved(margins_)); }
 
-  // Once framed, the box is put right at most twice, so that it never
-  // fights a window manager that places it by its own rules.
+  // Once framed, the box is put right a few times at most (the window system
+  // may report places it has already left), so that it never fights a window
+  // manager that places it by its own rules.
   void Recentre() {
-    if (settled_ || !isVisible()) return;
+    // The box has a fixed size; any other is one reported late.
+    if (settled_ || !isVisible() || size() != maximumSize()) return;
     const QMargins actual = FrameMargins(*this);
     if (actual.isNull()) return;  // not framed yet, or never
     margins_ = actual;
-    if (geometry().marginsAdded(actual) == Target() || ++recentred_ > 2) {
+    if (geometry().marginsAdded(actual) == Target() || ++recentred_ > 4) {
       settled_ = true;
       return;
     }

@@ -544,6 +544,8 @@ class Unit1Test : public QObject {
     QTest::newRow("no frame") << QMargins() << QSize(833, 695);
     QTest::newRow("borders, title bar and handle") << QMargins(1, 20, 1, 5) << QSize(831, 670);
     QTest::newRow("title bar alone") << QMargins(0, 23, 0, 0) << QSize(833, 672);
+    QTest::newRow("measured against a place left") << QMargins(0, 0, -499, -99) << QSize(833, 695);
+    QTest::newRow("measured against a size left") << QMargins(0, 0, 733, 665) << QSize(833, 695);
   }
   void fitsTheOuterSizeToTheFrame() {
     QFETCH(QMargins, frame);
