@@ -25,13 +25,11 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
-std::string AppendedText(bool textEndsWithBreak, std::string_view linesText) {
+Appended AppendedText(bool textEndsWithBreak, std::string_view linesText) {
   // After a text without a break every line goes in behind a CR LF of its
   // own, which is the same as the lines' text moved one CR LF later.
-  if (textEndsWithBreak || linesText.empty()) return std::string(linesText);
-  std::string text = "\r\n";
-  text += linesText.substr(0, linesText.size() - 2);
-  return text;
+  if (textEndsWithBreak || linesText.empty()) return {{}, linesText};
+  return {"\r\n", linesText.substr(0, linesText.size() - 2)};
 }
 
 }  // namespace wraithen

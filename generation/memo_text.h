@@ -32,9 +32,17 @@ class LineCursor {
   const char* end_;
 };
 
+// What appending lines one by one adds to a text, as a break to put first and
+// the lines' text after it, both viewing what they were made from.
+struct Appended {
+  std::string_view leadingBreak;  // "\r\n" or empty
+  std::string_view lines;         // points into the lines given
+};
+
 // Returns what appending lines one by one adds to a text: each line and a
 // CR LF when the text is empty or ends with a break, else a CR LF and the
-// line. The lines come as `linesText`, each followed by CR LF.
-std::string AppendedText(bool textEndsWithBreak, std::string_view linesText);
+// line. The lines come as `linesText`, each followed by CR LF. For example,
+// "a\r\nb\r\n" after a text without a break adds "\r\na\r\nb".
+[[nodiscard]] Appended AppendedText(bool textEndsWithBreak, std::string_view linesText);
 
 }  // namespace wraithen

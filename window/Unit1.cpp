@@ -217,7 +217,8 @@ void TForm1::Button1Click() {
     return;
   }
 
-  const GenerationResult result = GenerateFromMemos();
+  std::unique_ptr<char[]> room;
+  const PhantomTextView result = GenerateFromMemos(room);
   if (result.message) {
     ShowMessage(FromCp1251(*result.message));
     if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));
@@ -227,13 +228,20 @@ void TForm1::Button1Click() {
 }
 
 // The memos' Windows-1251 copies live only while the logic reads them, not
-// while the phantom lines are appended.
-GenerationResult TForm1::GenerateFromMemos() {
+// while the phantom lines are appended. The phantom text is written into
+// `room`, which the caller keeps until it has appended it.
+PhantomTextView TForm1::GenerateFromMemos(std::unique_ptr<char[]>& room) {
   const MemoLines taskLines = tasks->Lines();
-  const MemoLines protocol = Log->Lines();
+  const QByteArray protocol = LinesToCp1251(Log->document()->toRawText());
   const QByteArray start = ToCp1251(Time->text());
-  return RebuildAndGenerate(TaskList_, taskLines.lines, protocol.lines, AsStringView(start),
-                            CompetitionType_);
+  TaskList_.TaskCount = 0;
+  if (auto refusal = BuildTaskList(TaskList_, taskLines.lines)) {
+    return {{}, std::move(refusal), std::nullopt};
+  }
+  const std::size_t size = PhantomTextRoom(static_cast<std::size_t>(protocol.size()));
+  room = std::make_unique_for_overwrite<char[]>(size);
+  return GeneratePhantomsInto({room.get(), size}, AsStringView(protocol), AsStringView(start),
+                              CompetitionType_, TaskList_);
 }
 
 void TForm1::Button2Click() { Log->clear(); }

@@ -86,7 +86,7 @@ class TForm1 : public QMainWindow {
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
 
-  GenerationResult GenerateFromMemos();
+  PhantomTextView GenerateFromMemos(std::unique_ptr<char[]>& room);
   void SavePhantoms();
   void ShowMessage(const QString& text);
 

@@ -27,25 +27,38 @@ void Memo::AppendLines(std::string_view linesText) {
   // A last line that ends with a U+2028 already ends with a break.
   const QString lastLine = document()->lastBlock().text();
   const bool endsWithBreak = lastLine.isEmpty() || lastLine.endsWith(QChar::LineSeparator);
-  const std::string appended = AppendedText(endsWithBreak, linesText);
+  const Appended appended = AppendedText(endsWithBreak, linesText);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   // One edit block lets the layout catch up once, not once per line.
   cursor.beginEditBlock();
-  cursor.insertText(FromCp1251(appended));
+  if (!appended.leadingBreak.empty()) cursor.insertText(FromCp1251(appended.leadingBreak));
+  cursor.insertText(FromCp1251(appended.lines));
   cursor.endEditBlock();
 }
 
 void Memo::SelectLine(int index) {
-  const QTextBlock block = document()->findBlockByNumber(index);
-  if (!block.isValid()) return;
-  // The caret goes to the line's start, where the operator reads first: the
-  // view scrolls to the caret, so it shows a long line from its start.
-  QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock);
-  cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-  setTextCursor(cursor);
-  setFocus(Qt::OtherFocusReason);
+  // Lines are counted as they are read: a U+2028 inside a block ends a line
+  // too, so a block may hold several.
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    qsizetype start = 0;
+    for (;;) {
+      const qsizetype end = text.indexOf(QChar::LineSeparator, start);
+      if (index-- == 0) {
+        // The caret goes to the line's start, where the operator reads first:
+        // the view scrolls to the caret, so it shows a long line from its start.
+        QTextCursor cursor(document());
+        cursor.setPosition(block.position() + static_cast<int>(end < 0 ? text.size() : end));
+        cursor.setPosition(block.position() + static_cast<int>(start), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        setFocus(Qt::OtherFocusReason);
+        return;
+      }
+      if (end < 0) break;
+      start = end + 1;
+    }
+  }
 }
 
 }  // namespace wraithen

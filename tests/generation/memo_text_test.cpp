@@ -108,8 +108,13 @@ TEST(AppendedText, FollowsTheEndOfTheText) {
       {false, "\r\n", "\r\n"},
       {false, "a\r\n\r\n", "\r\na\r\n"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(AppendedText(c.endsWithBreak, c.lines), c.expected) << c.lines;
+  for (const auto& c : cases) {
+    const Appended appended = AppendedText(c.endsWithBreak, c.lines);
+    EXPECT_EQ(std::string(appended.leadingBreak) + std::string(appended.lines), c.expected)
+        << c.lines;
+    // The lines are the given text's own bytes, not a copy.
+    EXPECT_TRUE(appended.lines.empty() || appended.lines.data() == c.lines.data()) << c.lines;
+  }
 }
 
 }  // namespace

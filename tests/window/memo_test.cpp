@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QTextCursor>
 
 #include <string>
 #include <vector>
@@ -111,6 +112,32 @@ class MemoTest : public QObject {
     }
     memo_->AppendLines(line + "\r\n");
     QCOMPARE(Copy(memo_->Lines().lines), Lines{line});
+  }
+
+  // A line a message names is the line as the logic counted it, also where a
+  // U+2028 ends a line inside one of the document's blocks.
+  void SelectsTheLineAsCounted_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("selected");
+    const QString text = u"first\u2028second\nthird\u2028\u2028fifth"_qs;
+    QTest::newRow("the first line") << text << 0 << u"first"_qs;
+    QTest::newRow("after a U+2028") << text << 1 << u"second"_qs;
+    QTest::newRow("the next block") << text << 2 << u"third"_qs;
+    QTest::newRow("an empty line between two") << text << 3 << QString();
+    QTest::newRow("the last line") << text << 4 << u"fifth"_qs;
+  }
+  void SelectsTheLineAsCounted() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, selected);
+    memo_->setPlainText(text);
+    QCOMPARE(static_cast<int>(memo_->Lines().lines.size()), 5);
+    memo_->SelectLine(index);
+    const QTextCursor cursor = memo_->textCursor();
+    QCOMPARE(cursor.selectedText(), selected);
+    // The caret stands at the line's start.
+    QCOMPARE(cursor.position(), cursor.selectionStart());
   }
 
  private:
