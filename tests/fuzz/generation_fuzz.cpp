@@ -49,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& line : expected.lines) joined += line + "\r\n";
   Check(result.text == joined && result.message == expected.message &&
         result.failedLine == expected.failedLine);
+  // The one-pass reading of the whole text, as the window and the batch use
+  // it, gives the same.
+  const GenerationResult fromText = GeneratePhantomsFromText(rest, start, type, tasks);
+  Check(fromText.text == joined && fromText.message == expected.message &&
+        fromText.failedLine == expected.failedLine);
 
   if (result.message) {
     Check(result.text.empty());
