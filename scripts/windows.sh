@@ -24,6 +24,9 @@ SCRATCH_DIR=${WRAITHEN_SCRATCH_DIR:-${TMPDIR:-/tmp}/wraithen-qt-$QT_VERSION-win6
 JOBS=${WRAITHEN_JOBS:-$(nproc)}
 TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
 QT_PATCH=$ROOT/packaging/windows/qtbase-$QT_VERSION.patch
+# Debian's wine64 keeps its loader out of PATH.
+WINE64=/usr/lib/wine/wine64
+MINGW_DLL_DIRS=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 
 # Only what a Widgets app and its QtTest tests need: fewer modules and
 # plugins keep the cold build inside CI's time limit.
@@ -165,13 +168,30 @@ build_qt() {
     rm -rf "$SCRATCH_DIR"
 }
 
+# Windows programs built here run under wine64 with Qt's and mingw's DLLs
+# found through WINEPATH. A wineserver left over from an earlier run keeps
+# new windows from showing, so wait for it to exit first.
+setup_wine() {
+    export WINEPREFIX=${WINEPREFIX:-$CACHE_DIR/wine64}
+    export WINEDEBUG=${WINEDEBUG:--all}
+    local dirs=("$QT_PREFIX/bin" "${MINGW_DLL_DIRS[@]}")
+    WINEPATH=$(IFS=';' && echo "${dirs[*]}")
+    export WINEPATH
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        log "initialising wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        "$WINE64" wineboot -i
+    fi
+    wineserver -w
+}
+
 main() {
     local stages=("$@")
     ((${#stages[@]})) || stages=(install_tools build_qt)
     local stage
     for stage in "${stages[@]}"; do
         case $stage in
-        install_tools | build_qt) "$stage" ;;
+        install_tools | build_qt | setup_wine) "$stage" ;;
         *)
             log "unknown stage: $stage"
             exit 2
