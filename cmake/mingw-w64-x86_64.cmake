@@ -43,7 +43,10 @@ set(QT_HOST_PATH /usr CACHE PATH "Host Qt used for moc, rcc and uic")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake
     CACHE PATH "CMake packages of the host Qt")
 
-# Lets ctest run the Windows test programs here. Debian keeps the 64-bit
+# Lets ctest run the Windows test programs here. Tests need WINEPATH with
+# the Qt and mingw DLL folders, and Qt variables spelt WINEQT_* (wine drops
+# the host's QT_* ones): WINEQT_FORCE_STDERR_LOGGING=1 makes QtTest print to
+# stdout rather than OutputDebugString. Debian keeps the 64-bit
 # loader out of PATH (/usr/bin/wine is a wrapper that wants wine32 too).
 if(EXISTS /usr/lib/wine/wine64)
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -177,6 +177,9 @@ setup_wine() {
     local dirs=("$QT_PREFIX/bin" "${MINGW_DLL_DIRS[@]}")
     WINEPATH=$(IFS=';' && echo "${dirs[*]}")
     export WINEPATH
+    # wine drops QT_* variables of the host and passes WINEQT_* on as QT_*.
+    # Without a console QtTest's plain output goes to OutputDebugString.
+    export WINEQT_FORCE_STDERR_LOGGING=1
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         log "initialising wine prefix $WINEPREFIX"
         mkdir -p "$WINEPREFIX"
