@@ -175,7 +175,7 @@ class BackWriter {
               ? static_cast<std::size_t>(PutTwoDigits(hours, h) - hours)
               : static_cast<std::size_t>(std::to_chars(hours, hours + sizeof hours, h).ptr - hours);
     }
-    char task[8];
+    char task[16];
     const auto taskSize =
         static_cast<std::size_t>(std::to_chars(task, task + sizeof task, r.task).ptr - task);
     const std::string_view verdict = r.ok ? "Ok," : "Bad,";
@@ -198,7 +198,9 @@ class BackWriter {
     out = PutText(out, "_ZQ");
     out = PutText(out, r.first);
     out = PutText(out, ",---,---,");
-    out = PutText(out, {task, taskSize});
+    // At most three digits: a plain copy is as quick, and leaves the
+    // compiler no long copy to warn about.
+    for (std::size_t i = 0; i < taskSize; ++i) *out++ = task[i];
     *out++ = ',';
     if (team) out = PutText(out, verdict);
     out = PutText(out, r.digits);

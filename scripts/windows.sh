@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windows (x86_64, mingw-w64) build.
 #
-#   scripts/windows.sh [stage...]      default: install_tools build_qt
+#   scripts/windows.sh [stage...]
+#       default: install_tools build_qt build_project test_project package_zip check_zip
 #
 # Qt 6.4.2 (Debian's qtbase source plus packaging/windows/qtbase-6.4.2.patch)
 # is cross-built once and kept outside the work tree, in
@@ -75,7 +76,7 @@ ensure_deb_src() {
 install_tools() {
     local packages=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-        wine wine64 xvfb xauth x11-apps imagemagick
+        wine wine64 xvfb xauth x11-apps x11-utils imagemagick zip unzip qt6-translations-l10n
         cmake ninja-build perl python3 dpkg-dev time
         qt6-base-dev-tools qt6-base-dev
         googletest shellcheck
@@ -188,13 +189,157 @@ setup_wine() {
     wineserver -w
 }
 
+# --- the project on Windows -------------------------------------------------
+
+BUILD_DIR=${WRAITHEN_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
+MINGW_RUNTIME_DLLS=(libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+
+build_project() {
+    log "cross-building Wraithen into $BUILD_DIR"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DWRAITHEN_QT_PREFIX="$QT_PREFIX" \
+        -DWRAITHEN_WERROR="${WRAITHEN_WERROR:-OFF}" >/dev/null
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+# Every test that can run on Windows, under wine; the window's on a virtual
+# display with Qt's Windows platform plugin.
+test_project() {
+    setup_wine
+    log "running the tests under wine"
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 900
+    wineserver -w || true
+}
+
+project_version() {
+    sed -n 's/^project(Wraithen VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
+}
+
+find_runtime_dll() {
+    local dir
+    for dir in "${MINGW_DLL_DIRS[@]}"; do
+        [[ -f $dir/$1 ]] && { echo "$dir/$1"; return; }
+    done
+    log "mingw runtime $1 not found"
+    exit 1
+}
+
+# The folder users unpack: both programs, the Qt and mingw DLLs they load,
+# Qt's Windows platform plugin and style, Qt's own Russian and English
+# translations where Qt looks for them (translations/ beside the program),
+# the read-mes and the sample files.
+package_zip() {
+    local name stage
+    name=Wraithen-$(project_version)-win64
+    stage=$BUILD_DIR/zip/$name
+    log "assembling $name.zip"
+    rm -rf "$BUILD_DIR/zip" "$BUILD_DIR/$name.zip"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/examples"
+    cp "$BUILD_DIR/window/wraithen.exe" "$BUILD_DIR/batch/wraithen-batch.exe" "$stage/"
+    local dll
+    for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$QT_PREFIX/bin/$dll.dll" "$stage/"; done
+    for dll in "${MINGW_RUNTIME_DLLS[@]}"; do cp "$(find_runtime_dll "$dll")" "$stage/"; done
+    cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+    cp /usr/share/qt6/translations/qtbase_ru.qm /usr/share/qt6/translations/qtbase_en.qm \
+        "$stage/translations/"
+    cp "$ROOT/packaging/windows/README.ru.txt" "$ROOT/packaging/windows/README.txt" "$stage/"
+    cp "$ROOT/examples/tasks.txt" "$ROOT/examples/protocol.txt" "$stage/examples/"
+    (cd "$BUILD_DIR/zip" && zip -qr -9 "../$name.zip" "$name")
+    log "built $BUILD_DIR/$name.zip ($(du -h "$BUILD_DIR/$name.zip" | cut -f1);" \
+        "unpacked $(du -sh "$stage" | cut -f1))"
+}
+
+# The zip unpacked into an empty folder, with no Qt or mingw paths set: the
+# batch command's files for the README example must equal the Linux build's
+# byte for byte, and the window must start; its picture is kept beside the zip.
+check_zip() {
+    local name unpacked linux_batch
+    name=Wraithen-$(project_version)-win64
+    unpacked=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is fixed now
+    trap "rm -rf '$unpacked'" RETURN
+    (cd "$unpacked" && unzip -q "$BUILD_DIR/$name.zip")
+    setup_wine
+    # Only what the folder itself holds.
+    unset WINEPATH
+    local app=$unpacked/$name
+    linux_batch=$ROOT/build/batch/wraithen-batch
+    if [[ ! -x $linux_batch ]]; then
+        cmake -S "$ROOT" -B "$ROOT/build" >/dev/null
+        cmake --build "$ROOT/build" -j "$JOBS" --target wraithen-batch >/dev/null
+    fi
+    local failures=0 type
+    for type in team individual; do
+        mkdir -p "$unpacked/linux-$type" "$unpacked/windows-$type"
+        "$linux_batch" --type "$type" --tasks "$ROOT/examples/tasks.txt" \
+            --protocol "$ROOT/examples/protocol.txt" --name "Фантомы" \
+            --output "$unpacked/linux-$type/phantoms.txt"
+        (cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+            --protocol examples/protocol.txt --name "Фантомы" \
+            --output "$(winepath_of "$unpacked/windows-$type/phantoms.txt")")
+        if diff -r "$unpacked/linux-$type" "$unpacked/windows-$type"; then
+            log "ok: wraithen-batch.exe --type $type writes the Linux build's files"
+        else
+            log "FAIL: wraithen-batch.exe --type $type differs from the Linux build"
+            failures=$((failures + 1))
+        fi
+        # Standard input and output carry the bytes unchanged.
+        if cmp <("$linux_batch" --type "$type" --tasks "$ROOT/examples/tasks.txt" --protocol - \
+                <"$ROOT/examples/protocol.txt") \
+            <(cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+                --protocol - <"$ROOT/examples/protocol.txt"); then
+            log "ok: wraithen-batch.exe --type $type on standard streams"
+        else
+            log "FAIL: wraithen-batch.exe --type $type on standard streams"
+            failures=$((failures + 1))
+        fi
+    done
+    check_window_starts "$app" || failures=$((failures + 1))
+    wineserver -w || true
+    ((failures == 0)) || {
+        log "$failures checks of the unpacked zip failed"
+        exit 1
+    }
+    log "the unpacked zip runs both programs"
+}
+
+# A Unix path as the Windows programs under wine see it.
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+# Starts wraithen.exe from `app` on a virtual display, waits for its window
+# and keeps a screenshot of it as build-windows/wraithen-windows.png.
+check_window_starts() {
+    local app=$1 shot=$BUILD_DIR/wraithen-windows.png
+    rm -f "$shot"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    xvfb-run -a -s "-screen 0 1100x800x24" bash -c '
+        cd "$1" && "$2" wraithen.exe & pid=$!
+        for _ in $(seq 60); do
+            sleep 1
+            xwininfo -root -tree 2>/dev/null | grep -q "\"Wraithen\"" && break
+        done
+        sleep 2
+        xwininfo -root -tree | grep -q "\"Wraithen\"" || { echo "no window"; kill $pid; exit 1; }
+        import -window root "$3"
+        wineserver -k
+        wait $pid || true' _ "$app" "$WINE64" "$shot" || {
+        log "FAIL: wraithen.exe showed no window"
+        return 1
+    }
+    log "ok: wraithen.exe starts from the unpacked zip (picture: $shot)"
+}
+
 main() {
     local stages=("$@")
-    ((${#stages[@]})) || stages=(install_tools build_qt)
+    ((${#stages[@]})) ||
+        stages=(install_tools build_qt build_project test_project package_zip check_zip)
     local stage
     for stage in "${stages[@]}"; do
         case $stage in
-        install_tools | build_qt | setup_wine) "$stage" ;;
+        install_tools | build_qt | setup_wine | build_project | test_project | package_zip | \
+            check_zip) "$stage" ;;
         *)
             log "unknown stage: $stage"
             exit 2

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+
 #include <csignal>
+#endif
 
 namespace wraithen {
 namespace {
