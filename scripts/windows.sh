@@ -49,6 +49,12 @@ QT_CONFIGURE_ARGS=(
 
 log() { printf '==> %s\n' "$*" >&2; }
 
+# Waits for the wine server of the prefix to end, as it does a few seconds
+# after its last program; one kept alive by wine's own services is stopped.
+end_wineserver() {
+    timeout 30 wineserver -w || wineserver -k || true
+}
+
 packages_missing() {
     local pkg status
     for pkg in "$@"; do
@@ -186,7 +192,7 @@ setup_wine() {
         mkdir -p "$WINEPREFIX"
         "$WINE64" wineboot -i
     fi
-    wineserver -w
+    end_wineserver
 }
 
 # --- the project on Windows -------------------------------------------------
@@ -209,7 +215,7 @@ test_project() {
     log "running the tests under wine"
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 900
-    wineserver -w || true
+    end_wineserver
 }
 
 project_version() {
@@ -297,7 +303,7 @@ check_zip() {
         fi
     done
     check_window_starts "$app" || failures=$((failures + 1))
-    wineserver -w || true
+    end_wineserver
     ((failures == 0)) || {
         log "$failures checks of the unpacked zip failed"
         exit 1
@@ -313,6 +319,9 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 check_window_starts() {
     local app=$1 shot=$BUILD_DIR/wraithen-windows.png
     rm -f "$shot"
+    # A wine server left from the runs without a display would keep the
+    # window from showing on this one.
+    end_wineserver
     # shellcheck disable=SC2016 # expanded by the inner shell
     xvfb-run -a -s "-screen 0 1100x800x24" bash -c '
         cd "$1" && "$2" wraithen.exe & pid=$!
