@@ -9,19 +9,28 @@
 namespace wraithen {
 namespace {
 
-void BM_GeneratePhantoms(benchmark::State& state) {
+// Times `generate` (taking the task lines, the protocol text and its lines)
+// on a realistic protocol of state.range(0) lines.
+template <typename Generate>
+void TimeGeneration(benchmark::State& state, Generate generate) {
   const std::string text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)));
   const std::string taskText = bench::TaskText(bench::TaskNames());
   const auto protocol = SplitLines(text);
   const auto taskLines = SplitLines(taskText);
-  TaskList tasks;
   for (auto _ : state) {
-    GenerationResult result = RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
+    GenerationResult result = generate(taskLines, text, protocol);
     if (result.message) state.SkipWithError(result.message->c_str());
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_GeneratePhantoms(benchmark::State& state) {
+  TaskList tasks;
+  TimeGeneration(state, [&](const auto& taskLines, std::string_view, const auto& protocol) {
+    return RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
+  });
 }
 BENCHMARK(BM_GeneratePhantoms)
     ->Arg(10'000)
@@ -31,17 +40,10 @@ BENCHMARK(BM_GeneratePhantoms)
 
 // The same work on the protocol as one text, read in one pass.
 void BM_GeneratePhantomsFromText(benchmark::State& state) {
-  const std::string text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)));
-  const std::string taskText = bench::TaskText(bench::TaskNames());
-  const auto taskLines = SplitLines(taskText);
   TaskList tasks;
-  for (auto _ : state) {
-    GenerationResult result = RebuildAndGenerateFromText(tasks, taskLines, text, "09:00", ctTeam);
-    if (result.message) state.SkipWithError(result.message->c_str());
-    benchmark::DoNotOptimize(result);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  TimeGeneration(state, [&](const auto& taskLines, std::string_view text, const auto&) {
+    return RebuildAndGenerateFromText(tasks, taskLines, text, "09:00", ctTeam);
+  });
 }
 BENCHMARK(BM_GeneratePhantomsFromText)
     ->Arg(10'000)
