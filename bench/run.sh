@@ -6,7 +6,8 @@
 #   - whole batch runs on 100,000 and 1,000,000 lines (linear);
 #   - the batch command's peak memory beside the protocol's size;
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
-#     what the text fields themselves cost for the same work;
+#     what the text fields themselves cost for the same work, each timed in a
+#     process of its own so that neither reuses memory the other freed;
 # and the logic's Google Benchmark suite.
 # Commands that are compared run interleaved, round after round, and each
 # keeps its fastest round; a ratio compares figures of the same script run.
@@ -85,14 +86,17 @@ done
 
 echo
 echo "== window Generate on 100,000 lines beside the floor (a bare text field taking the same"
-echo "   phantom text, plus reading the protocol's text out of its field); 5 runs"
+echo "   phantom text, plus reading the protocol's text out of its field), each in a process"
+echo "   of its own after the same paste; $rounds rounds"
+batch_on "$work/tasks.txt" "$work/p100k.txt" > "$work/phantoms100k.txt"
 generate="" floor=""
-for _ in 1 2 3 4 5; do
+for _ in $(seq "$rounds"); do
   "$build/bench/window_bench" "$work/p100k.txt" "$work/tasks.txt" > "$work/window" 2> /dev/null
   t=$(awk '/^generate_seconds/ {print $2}' "$work/window"); if [ -z "$generate" ] || smaller "$t" "$generate"; then generate=$t; fi
-  t=$(awk '/^floor_seconds/ {print $2}' "$work/window"); if [ -z "$floor" ] || smaller "$t" "$floor"; then floor=$t; fi
+  "$build/bench/window_bench" --floor "$work/p100k.txt" "$work/phantoms100k.txt" > "$work/floor" 2> /dev/null
+  t=$(awk '/^floor_seconds/ {print $2}' "$work/floor"); if [ -z "$floor" ] || smaller "$t" "$floor"; then floor=$t; fi
 done
-grep -E '^floor_(read|append)' "$work/window"
+grep -E '^floor_(read|append)' "$work/floor"
 echo "Generate ${generate} s, floor ${floor} s"
 echo "target Generate <= 1.2 x floor: $(ratio "$generate" "$floor") x, $(verdict "$generate <= 1.2 * $floor")"
 

@@ -1,11 +1,16 @@
-// Times the window's Generate on a protocol file, offscreen:
+// Times the window's Generate, or its floor, on a protocol file, offscreen:
 //   window_bench PROTOCOL TASKS [--parts]
-// Prints the time to paste the protocol, the time of Generate, and beside it
-// the floor: what the text fields themselves cost for the same work (reading
-// the protocol's text out of its field, and a bare text field of the
-// phantoms' size taking the same phantom text), with Generate's ratio to it.
-// With --parts, also the time of reading the protocol memo's lines and of
-// appending as many phantom lines to an empty memo.
+//   window_bench --floor PROTOCOL PHANTOMS
+// The first pastes the protocol and the tasks into the window and times
+// Generate. The second pastes the same protocol and times what the text fields
+// themselves cost for Generate's work: reading the protocol's text out of its
+// field, and a bare text field of the phantoms' size taking the phantom text
+// (PHANTOMS, the batch command's output for the same protocol).
+// Each is timed in a process of its own after the same paste: in one process,
+// whichever ran second would run on memory that the first had faulted in and
+// freed, which on a large text is a good part of the time.
+// With --parts, Generate's run also times reading the protocol memo's lines
+// and appending as many phantom lines to an empty memo.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,11 +19,9 @@
 #include <QTextCursor>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
-#include "generation/memo_text.h"
-#include "generation/phantom_generator.h"
-#include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "tests/support/fake_dialogs.h"
 #include "window/Unit1.h"
@@ -34,84 +37,96 @@ double Seconds(const QElapsedTimer& timer) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-// What the text fields cost for Generate's work on `protocolField`: reading
-// its raw text, and an empty field shown at the phantoms memo's size taking
-// `phantomText` at its end in one edit, as the phantoms memo does.
-double FloorSeconds(const QPlainTextEdit& protocolField, const QString& phantomText) {
-  QPlainTextEdit bare;
-  bare.setLineWrapMode(QPlainTextEdit::NoWrap);  // as the memos
-  bare.resize(385, 409);
-  bare.show();
+// The window as the operator leaves it before Generate: shown, with the
+// protocol pasted into its memo.
+void Paste(wraithen::TForm1& form, const char* protocolPath) {
+  form.show();
   QElapsedTimer timer;
   timer.start();
-  const QString raw = protocolField.document()->toRawText();
+  form.Log->setPlainText(wraithen::FromCp1251(ReadFile(protocolPath)));
+  std::printf("paste_seconds %.3f\n", Seconds(timer));
+}
+
+int TimeFloor(wraithen::TForm1& form, const char* phantomsPath) {
+  // Both kept to the end, so that no memory freed here is reused in the timing.
+  const QByteArray phantomBytes = ReadFile(phantomsPath);
+  const QString phantomText = wraithen::FromCp1251(phantomBytes);
+  QPlainTextEdit bare;
+  bare.setLineWrapMode(QPlainTextEdit::NoWrap);  // as the memos
+  bare.resize(form.fant->size());
+  bare.show();
+
+  QElapsedTimer timer;
+  timer.start();
+  const QString raw = form.Log->document()->toRawText();
   const double readSeconds = Seconds(timer);
-  if (raw.isEmpty() && !protocolField.document()->isEmpty()) std::fprintf(stderr, "nothing read\n");
   timer.restart();
+  // At the end, in one edit, as the phantoms memo takes its lines.
   QTextCursor cursor(bare.document());
   cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
   cursor.insertText(phantomText);
   cursor.endEditBlock();
   const double appendSeconds = Seconds(timer);
-  std::printf("floor_read_seconds %.3f\nfloor_append_seconds %.3f\n", readSeconds, appendSeconds);
-  return readSeconds + appendSeconds;
+
+  if (raw.isEmpty() || bare.document()->blockCount() < 2) {
+    std::fprintf(stderr, "window_bench: nothing to read or append\n");
+    return 1;
+  }
+  std::printf("floor_read_seconds %.3f\nfloor_append_seconds %.3f\nfloor_seconds %.3f\n",
+              readSeconds, appendSeconds, readSeconds + appendSeconds);
+  return 0;
+}
+
+int TimeGenerate(wraithen::TForm1& form, const wraithen::test::FakeDialogs& dialogs,
+                 const char* tasksPath, bool parts) {
+  form.tasks->setPlainText(wraithen::FromCp1251(ReadFile(tasksPath)));
+  form.TOlymp->item(0)->setSelected(true);
+  QElapsedTimer timer;
+  timer.start();
+  form.Button1Click();
+  const double generateSeconds = Seconds(timer);
+  for (const QString& text : dialogs.MessageTexts()) {
+    std::fprintf(stderr, "window_bench: message: %s\n", qPrintable(text));
+  }
+  const int phantomLines = form.fant->document()->blockCount() - 1;
+  std::printf("generate_seconds %.3f\nphantom_lines %d\n", generateSeconds, phantomLines);
+  if (!dialogs.MessageTexts().isEmpty() || phantomLines < 1) return 1;
+  if (!parts) return 0;
+
+  // The parts of Generate that the window adds to the logic's own work.
+  timer.restart();
+  const wraithen::MemoLines lines = form.Log->Lines();
+  const double readSeconds = Seconds(timer);
+  std::string phantoms;
+  for (int i = 0; i < phantomLines; ++i) phantoms += "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100\r\n";
+  wraithen::Memo other;
+  timer.restart();
+  other.AppendLines(phantoms);
+  const double appendSeconds = Seconds(timer);
+  std::printf("read_lines_seconds %.3f\nappend_lines_seconds %.3f\n", readSeconds, appendSeconds);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool floor = argc == 4 && std::string_view(argv[1]) == "--floor";
   const bool parts = argc == 4 && std::string_view(argv[3]) == "--parts";
-  if (argc != 3 && !parts) {
-    std::fprintf(stderr, "usage: window_bench PROTOCOL TASKS [--parts]\n");
+  if (argc != 3 && !floor && !parts) {
+    std::fprintf(stderr,
+                 "usage: window_bench PROTOCOL TASKS [--parts]\n"
+                 "       window_bench --floor PROTOCOL PHANTOMS\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   wraithen::test::FakeDialogs dialogs;
   wraithen::TForm1 form(&dialogs);
-  form.show();
-
-  const QByteArray taskBytes = ReadFile(argv[2]);
-  const QByteArray protocolBytes = ReadFile(argv[1]);
-  form.tasks->setPlainText(wraithen::FromCp1251(taskBytes));
-  QElapsedTimer timer;
-  timer.start();
-  form.Log->setPlainText(wraithen::FromCp1251(protocolBytes));
-  const double pasteSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-  form.TOlymp->item(0)->setSelected(true);
-  timer.restart();
-  form.Button1Click();
-  const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  for (const QString& text : dialogs.MessageTexts()) {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  if (floor) {
+    Paste(form, argv[2]);
+    return TimeFloor(form, argv[3]);
   }
-  const int phantomLines = form.fant->document()->blockCount() - 1;
-  std::printf("paste_seconds %.3f\ngenerate_seconds %.3f\nphantom_lines %d\n", pasteSeconds,
-              generateSeconds, phantomLines);
-
-  // The same phantom text, made outside the window and not timed.
-  wraithen::TaskList taskList;
-  const wraithen::GenerationResult result = wraithen::RebuildAndGenerateFromText(
-      taskList, wraithen::SplitLines(wraithen::AsStringView(taskBytes)),
-      wraithen::AsStringView(protocolBytes), "09:00", wraithen::ctTeam);
-  const double floorSeconds = FloorSeconds(*form.Log, wraithen::FromCp1251(result.text));
-  std::printf("floor_seconds %.3f\ngenerate_floor_ratio %.2f\n", floorSeconds,
-              floorSeconds > 0 ? generateSeconds / floorSeconds : 0.0);
-  if (!parts) return 0;
-
-  // The parts of Generate that the window adds to the logic's own work.
-  timer.restart();
-  const wraithen::MemoLines lines = form.Log->Lines();
-  const double readSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  std::string phantoms;
-  for (int i = 0; i < phantomLines; ++i) phantoms += "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100\r\n";
-  wraithen::Memo other;
-  timer.restart();
-  other.AppendLines(phantoms);
-  const double appendSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-
-  std::printf("read_lines_seconds %.3f\nappend_lines_seconds %.3f\n", readSeconds, appendSeconds);
-  return 0;
+  Paste(form, argv[1]);
+  return TimeGenerate(form, dialogs, argv[2], parts);
 }

@@ -232,7 +232,7 @@ void TForm1::Button1Click() {
 // `room`, which the caller keeps until it has appended it.
 PhantomTextView TForm1::GenerateFromMemos(std::unique_ptr<char[]>& room) {
   const MemoLines taskLines = tasks->Lines();
-  const QByteArray protocol = LinesToCp1251(Log->document()->toRawText());
+  const QByteArray protocol = Log->Text1251();
   const QByteArray start = ToCp1251(Time->text());
   TaskList_.TaskCount = 0;
   if (auto refusal = BuildTaskList(TaskList_, taskLines.lines)) {

@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "generation/memo_text.h"
 #include "io/cp1251.h"
@@ -16,9 +17,22 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-// The document keeps a line per block; its raw text separates blocks with
-// U+2029 and, unlike toPlainText(), keeps no-break spaces as they are.
-QByteArray Memo::Text1251() const { return LinesToCp1251(document()->toRawText()); }
+// The document keeps a line per block. The text is read block by block, raw
+// (unlike toPlainText(), a block's text keeps no-break spaces as they are):
+// the whole document's text at once would be one more copy of it, and on a
+// large protocol that copy takes longer than the reading itself.
+QByteArray Memo::Text1251() const {
+  const QTextDocument* const text = document();
+  QByteArray bytes;
+  // Each block's characters and a CR LF after it, which is room enough for
+  // all but the U+2028 breaks inside blocks.
+  bytes.reserve(text->characterCount() + text->blockCount());
+  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+    if (block != text->begin()) bytes.append("\r\n", 2);
+    AppendLinesCp1251(bytes, block.text());
+  }
+  return bytes;
+}
 
 MemoLines Memo::Lines() const { return ReadMemoLines(document()->toRawText()); }
 

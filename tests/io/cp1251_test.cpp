@@ -128,19 +128,47 @@ TEST(Cp1251, AgreesWithQtsConverter) {
   }
 }
 
+struct TextOfLines {
+  QString text;
+  QByteArray bytes;
+};
+
+const TextOfLines kTextsOfLines[] = {
+    {u""_qs, ""},
+    {u"a\u2029b\u2028c"_qs, "a\r\nb\r\nc"},
+    {u"a\r\nb\rc\nd"_qs, "a\r\nb\rc\nd"},
+    {u"\u2028\u2028\u2028"_qs, "\r\n\r\n\r\n"},  // more bytes than characters
+    {u"x"_qs + QChar(0xfdd0) + QChar(0xfdd1) + QChar(0xfdd2), "x\r\n\r\n?"},
+    {u"\u200b\u2029\U0001F600"_qs, "?\r\n?"},
+    // Long enough for the sixteen-at-once road, with breaks among the letters.
+    {u"Иванов Пётр, 10 задач\u2028Сидорова ZQ-21\u00a0\u2029"_qs,
+     "\xc8\xe2\xe0\xed\xee\xe2 \xcf\xb8\xf2\xf0, 10 \xe7\xe0\xe4\xe0\xf7\r\n"
+     "\xd1\xe8\xe4\xee\xf0\xee\xe2\xe0 ZQ-21\xa0\r\n"},
+};
+
 TEST(Cp1251, TextOfLinesEndsEveryShownBreakWithCrLf) {
-  const struct {
-    QString text;
-    QByteArray bytes;
-  } cases[] = {
-      {u""_qs, ""},
-      {u"a\u2029b\u2028c"_qs, "a\r\nb\r\nc"},
-      {u"a\r\nb\rc\nd"_qs, "a\r\nb\rc\nd"},
-      {u"\u2028\u2028\u2028"_qs, "\r\n\r\n\r\n"},  // more bytes than characters
-      {u"x"_qs + QChar(0xfdd0) + QChar(0xfdd1) + QChar(0xfdd2), "x\r\n\r\n?"},
-      {u"\u200b\u2029\U0001F600"_qs, "?\r\n?"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LinesToCp1251(c.text), c.bytes) << c.text.toStdString();
+  for (const auto& c : kTextsOfLines) {
+    EXPECT_EQ(LinesToCp1251(c.text), c.bytes) << c.text.toStdString();
+  }
+}
+
+// A text encoded in two pieces onto what is already there is the text encoded
+// whole, wherever it is cut outside a surrogate pair, and whether or not room
+// was reserved for it.
+TEST(Cp1251, TextOfLinesInPiecesIsTheWhole) {
+  const QByteArray before = "kept\r\n";
+  for (const auto& c : kTextsOfLines) {
+    for (qsizetype cut = 0; cut <= c.text.size(); ++cut) {
+      if (cut > 0 && cut < c.text.size() && c.text.at(cut).isLowSurrogate()) continue;
+      for (const qsizetype reserve : {qsizetype{0}, before.size() + c.text.size()}) {
+        QByteArray bytes = before;
+        bytes.reserve(reserve);
+        AppendLinesCp1251(bytes, QStringView(c.text).left(cut));
+        AppendLinesCp1251(bytes, QStringView(c.text).mid(cut));
+        EXPECT_EQ(bytes, before + c.bytes) << c.text.toStdString() << " cut at " << cut;
+      }
+    }
+  }
 }
 
 TEST(Cp1251, ConvertsUtf8Input) {

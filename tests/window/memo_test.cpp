@@ -81,10 +81,28 @@ class MemoTest : public QObject {
   }
 
   // The text that is saved keeps every character in its place and ends every
-  // line that the memo shows with CR LF.
+  // line that the memo shows with CR LF. It is read block by block, and reads
+  // as the document's whole raw text does.
+  void SavesEachCharacterInItsPlace_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("every kind of break")
+        << u"a\u200bb\r\nc\u2028d\u2029e"_qs << QByteArray("a?b\r\nc\r\nd\r\ne");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("empty lines and a final break") << u"\n\nx\n"_qs << QByteArray("\r\n\r\nx\r\n");
+    QTest::newRow("no-break space and a pair at a line's end")
+        << u"\u00a0\U0001F600\nZ"_qs << QByteArray("\xa0?\r\nZ");
+    // More U+2028 breaks than the room reserved for the blocks' characters.
+    QTest::newRow("many breaks in one block")
+        << u"w\n"_qs.repeated(3) + u"\u2028"_qs.repeated(5000)
+        << QByteArray("w\r\n").repeated(3) + QByteArray("\r\n").repeated(5000);
+  }
   void SavesEachCharacterInItsPlace() {
-    memo_->setPlainText(u"a\u200bb\r\nc\u2028d\u2029e"_qs);
-    QCOMPARE(memo_->Text1251(), QByteArray("a?b\r\nc\r\nd\r\ne"));
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    memo_->setPlainText(text);
+    QCOMPARE(memo_->Text1251(), saved);
+    QCOMPARE(memo_->Text1251(), LinesToCp1251(memo_->document()->toRawText()));
   }
 
   void AppendsAfterEveryKindOfLastLine_data() {
