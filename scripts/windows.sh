@@ -252,6 +252,9 @@ package_zip() {
         "$stage/translations/"
     cp "$ROOT/packaging/windows/README.ru.txt" "$ROOT/packaging/windows/README.txt" "$stage/"
     cp "$ROOT/examples/tasks.txt" "$ROOT/examples/protocol.txt" "$stage/examples/"
+    # The runtime DLLs carry debug information and Qt's their symbol tables;
+    # neither is needed to run, and together they are more than half the size.
+    find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
     (cd "$BUILD_DIR/zip" && zip -qr -9 "../$name.zip" "$name")
     log "built $BUILD_DIR/$name.zip ($(du -h "$BUILD_DIR/$name.zip" | cut -f1);" \
         "unpacked $(du -sh "$stage" | cut -f1))"
