@@ -37,19 +37,6 @@ struct Reading {
   std::string_view digits;
 };
 
-// CutField(text, ' '). The fields before the name are a few characters
-// long, so a plain loop beats a call to a search.
-std::string_view CutAtBlank(std::string_view& text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == ' ') {
-      const std::string_view field = text.substr(0, k);
-      text.remove_prefix(k + 1);
-      return field;
-    }
-  }
-  return {};
-}
-
 // text.find(phrase) for the short texts of one line: a loop on the first
 // byte with a comparison of the rest wherever it matches.
 std::size_t FindPhrase(std::string_view text, std::string_view phrase) {
@@ -71,10 +58,10 @@ std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int6
                                                  const TaskLookup& tasks, std::string& tidy,
                                                  Reading& reading) {
   std::string_view line = NormaliseLine(raw, tidy);
-  reading.first = CutAtBlank(line);
-  const std::string_view entryTime = CutAtBlank(line);
-  CutAtBlank(line);
-  CutAtBlank(line);
+  reading.first = CutField(line, ' ');
+  const std::string_view entryTime = CutField(line, ' ');
+  CutField(line, ' ');
+  CutField(line, ' ');
 
   reading.elapsed = ReadClockTime(entryTime) - start;
   if (reading.elapsed < 0) return EarlyLineEnding;

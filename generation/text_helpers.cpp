@@ -54,11 +54,15 @@ std::string CutField(std::string& text, char separator) {
 }
 
 std::string_view CutField(std::string_view& text, char separator) {
-  const auto k = text.find(separator);
-  if (k == std::string_view::npos) return {};
-  const std::string_view field = text.substr(0, k);
-  text.remove_prefix(k + 1);
-  return field;
+  // Fields are a few characters long: a plain loop beats a call to a search.
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == separator) {
+      const std::string_view field = text.substr(0, k);
+      text.remove_prefix(k + 1);
+      return field;
+    }
+  }
+  return {};
 }
 
 std::int32_t ReadInteger(std::string_view text) {
