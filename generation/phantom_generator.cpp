@@ -227,25 +227,6 @@ GenerationResult ToResult(PhantomTextView view) {
 
 }  // namespace
 
-std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type) {
-  std::string text;
-  text.reserve(line.name.size() + line.first.size() + line.digits.size() + 40);
-  AppendPhantomLine(text, line, type);
-  return text;
-}
-
-void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionType type) {
-  if (type == ctTeam) {
-    out.append(TwoDigits(line.elapsed / 3600)).append(1, ':');
-    out.append(TwoDigits(line.elapsed % 3600 / 60)).append(1, ':');
-    out.append(TwoDigits(line.elapsed % 60)).append(1, ',');
-  }
-  out.append(line.name).append("_ZQ").append(line.first).append(",---,---,");
-  out.append(std::to_string(line.task)).append(1, ',');
-  if (type == ctTeam) out.append(line.ok ? "Ok," : "Bad,");
-  out.append(line.digits);
-}
-
 GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks) {

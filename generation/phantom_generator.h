@@ -14,23 +14,6 @@
 
 namespace wraithen {
 
-// One output record, before it is written in its team or individual form.
-struct PhantomLine {
-  std::int64_t elapsed = 0;  // seconds since the start; written for teams only
-  std::string name;          // name text from before the course marker
-  std::string first;         // the protocol line's first field
-  int task = 0;              // number in the task list
-  bool ok = false;           // all tests passed; written for teams only
-  std::string digits;        // result digits, possibly empty
-};
-
-// Writes `line` as a comma-separated record: with elapsed time and verdict for
-// ctTeam, without them otherwise.
-[[nodiscard]] std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type);
-
-// Appends FormatPhantomLine(line, type) to `out`.
-void AppendPhantomLine(std::string& out, const PhantomLine& line, CompetitionType type);
-
 // The outcome of one run: either the phantom lines, or one message; never both.
 struct [[nodiscard]] GenerationResult {
   // The phantom lines in the order they are appended, each followed by CR LF:

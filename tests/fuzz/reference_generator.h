@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,32 @@
 namespace wraithen::reference {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One phantom line, before it is written in its team or individual form.
+struct PhantomLine {
+  std::int64_t elapsed = 0;  // seconds since the start; written for teams only
+  std::string name;          // name text from before the course marker
+  std::string first;         // the protocol line's first field
+  int task = 0;              // number in the task list
+  bool ok = false;           // all tests passed; written for teams only
+  std::string digits;        // result digits, possibly empty
+};
+
+// The comma-separated record of `line`: with elapsed time and verdict for
+// ctTeam, without them otherwise.
+inline std::string FormatPhantomLine(const PhantomLine& line, CompetitionType type) {
+  std::string out;
+  if (type == ctTeam) {
+    out.append(TwoDigits(line.elapsed / 3600)).append(1, ':');
+    out.append(TwoDigits(line.elapsed % 3600 / 60)).append(1, ':');
+    out.append(TwoDigits(line.elapsed % 60)).append(1, ',');
+  }
+  out.append(line.name).append("_ZQ").append(line.first).append(",---,---,");
+  out.append(std::to_string(line.task)).append(1, ',');
+  if (type == ctTeam) out.append(line.ok ? "Ok," : "Bad,");
+  out.append(line.digits);
+  return out;
+}
 
 // What a run gives, with the phantom lines one by one.
 struct Result {
