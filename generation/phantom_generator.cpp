@@ -275,8 +275,8 @@ GenerationResult GeneratePhantomsFromText(std::string_view protocolText, std::st
 GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
                                     const std::vector<std::string_view>& protocol,
                                     std::string_view startTime, CompetitionType type) {
-  tasks.TaskCount = 0;
-  if (auto refusal = BuildTaskList(tasks, taskLines)) return {{}, std::move(refusal), std::nullopt};
+  if (auto refusal = RebuildTaskList(tasks, taskLines))
+    return {{}, std::move(refusal), std::nullopt};
   return GeneratePhantoms(protocol, startTime, type, tasks);
 }
 
@@ -284,8 +284,8 @@ GenerationResult RebuildAndGenerateFromText(TaskList& tasks,
                                             const std::vector<std::string_view>& taskLines,
                                             std::string_view protocolText,
                                             std::string_view startTime, CompetitionType type) {
-  tasks.TaskCount = 0;
-  if (auto refusal = BuildTaskList(tasks, taskLines)) return {{}, std::move(refusal), std::nullopt};
+  if (auto refusal = RebuildTaskList(tasks, taskLines))
+    return {{}, std::move(refusal), std::nullopt};
   return GeneratePhantomsFromText(protocolText, startTime, type, tasks);
 }
 

@@ -19,6 +19,12 @@ std::optional<std::string> BuildTaskList(TaskList& list,
   return std::nullopt;
 }
 
+std::optional<std::string> RebuildTaskList(TaskList& list,
+                                           const std::vector<std::string_view>& lines) {
+  list.TaskCount = 0;
+  return BuildTaskList(list, lines);
+}
+
 int FindTask(const TaskList& list, std::string_view query) {
   int result = 0;
   for (int i = 1; i <= list.TaskCount; ++i) {

@@ -29,6 +29,10 @@ struct TaskList {
 [[nodiscard]] std::optional<std::string> BuildTaskList(TaskList& list,
                                                        const std::vector<std::string_view>& lines);
 
+// Empties `list` and builds it anew from `lines`, as Generate does each time.
+[[nodiscard]] std::optional<std::string> RebuildTaskList(
+    TaskList& list, const std::vector<std::string_view>& lines);
+
 // Returns the number of the one task whose name ends with `query`, or 0 when
 // no task or more than one does.
 [[nodiscard]] int FindTask(const TaskList& list, std::string_view query);

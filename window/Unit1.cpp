@@ -234,8 +234,7 @@ PhantomTextView TForm1::GenerateFromMemos(std::unique_ptr<char[]>& room) {
   const MemoLines taskLines = tasks->Lines();
   const QByteArray protocol = Log->Text1251();
   const QByteArray start = ToCp1251(Time->text());
-  TaskList_.TaskCount = 0;
-  if (auto refusal = BuildTaskList(TaskList_, taskLines.lines)) {
+  if (auto refusal = RebuildTaskList(TaskList_, taskLines.lines)) {
     return {{}, std::move(refusal), std::nullopt};
   }
   const std::size_t size = PhantomTextRoom(static_cast<std::size_t>(protocol.size()));
