@@ -230,10 +230,11 @@ GenerationResult ToResult(PhantomTextView view) {
 GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks) {
-  // A phantom line is never much longer than its protocol line; room that
+  // The room of the same lines as one text, each with its CR LF; room that
   // stays unused is never touched.
-  std::size_t room = 64;
-  for (const std::string_view line : protocol) room += line.size() + 48;
+  std::size_t size = 0;
+  for (const std::string_view line : protocol) size += line.size() + 2;
+  const std::size_t room = PhantomTextRoom(size);
   const auto buffer = std::make_unique_for_overwrite<char[]>(room);
   BackWriter writer({buffer.get(), room});
   std::size_t next = 0;
