@@ -15,6 +15,7 @@
 #include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
+#include "window/frame.h"
 
 namespace wraithen {
 namespace {
@@ -55,13 +56,8 @@ QString ApplicationTitle(const QString& executablePath) {
 
 std::optional<QSize> ClientSizeWithin(QSize outer, QMargins frame) {
   // A frame may have height and no width (a title bar alone): only a frame
-  // of nothing at all is no frame. Negative widths, or widths beyond any
-  // frame's, come while the window system is still working the frame out.
-  if (frame.isNull()) return std::nullopt;
-  const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
-                         frame.bottom() >= 0 && frame.left() + frame.right() < outer.width() / 2 &&
-                         frame.top() + frame.bottom() < outer.height() / 2;
-  if (!plausible) return std::nullopt;
+  // of nothing at all is no frame.
+  if (frame.isNull() || !IsPlausibleFrame(frame, outer)) return std::nullopt;
   return outer.shrunkBy(frame);
 }
 
@@ -184,17 +180,7 @@ void TForm1::ConnectHandlers() {
 // a frame is seen; without a frame the window's own size is the outer size.
 bool TForm1::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::UpdateRequest:
-    case QEvent::WindowActivate:
-      FitFrame();
-      break;
-    default:
-      break;
-  }
+  if (event->type() == QEvent::Show || MayBringFrame(event->type())) FitFrame();
   return handled;
 }
 

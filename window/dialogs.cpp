@@ -5,22 +5,19 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "window/frame.h"
+
 namespace wraithen {
 namespace {
 
 // The frame around `window` as the window system has it now (QWidget's own
-// frame geometry is brought up to date only at the next move or resize).
-// None while the window system is still working it out: it then measures
-// against a size or place that the window has already left, and gives
-// negative widths or widths beyond any frame's.
+// frame geometry is brought up to date only at the next move or resize);
+// none while the window system is still working it out.
 QMargins FrameMargins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   if (!handle) return {};
   const QMargins frame = handle->frameMargins();
-  const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
-                         frame.bottom() >= 0 && frame.left() + frame.right() < window.width() / 2 &&
-                         frame.top() + frame.bottom() < window.height() / 2;
-  return plausible ? frame : QMargins();
+  return IsPlausibleFrame(frame, window.size()) ? frame : QMargins();
 }
 
 // A message box whose outer frame is centred on the screen. The box takes its
@@ -41,16 +38,7 @@ class CentredMessageBox : public QMessageBox {
 
   bool event(QEvent* event) override {
     const bool handled = QMessageBox::event(event);
-    switch (event->type()) {
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::UpdateRequest:
-      case QEvent::WindowActivate:
-        Recentre();
-        break;
-      default:
-        break;
-    }
+    if (MayBringFrame(event->type())) Recentre();
     return handled;
   }
 
