@@ -26,17 +26,18 @@ void TimeGeneration(benchmark::State& state, Generate generate) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
+// The protocol sizes, in lines, that each generation benchmark runs on.
+void ProtocolSizes(benchmark::internal::Benchmark* run) {
+  run->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
+
 void BM_GeneratePhantoms(benchmark::State& state) {
   TaskList tasks;
   TimeGeneration(state, [&](const auto& taskLines, std::string_view, const auto& protocol) {
     return RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
   });
 }
-BENCHMARK(BM_GeneratePhantoms)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePhantoms)->Apply(ProtocolSizes);
 
 // The same work on the protocol as one text, read in one pass.
 void BM_GeneratePhantomsFromText(benchmark::State& state) {
@@ -45,11 +46,7 @@ void BM_GeneratePhantomsFromText(benchmark::State& state) {
     return RebuildAndGenerateFromText(tasks, taskLines, text, "09:00", ctTeam);
   });
 }
-BENCHMARK(BM_GeneratePhantomsFromText)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePhantomsFromText)->Apply(ProtocolSizes);
 
 void BM_FindTask(benchmark::State& state) {
   const auto names = bench::TaskNames();
