@@ -11,8 +11,13 @@
 // Kept after windows.h, which it needs.
 #include <shellapi.h>
 
+#include <QByteArrayView>
+#include <QString>
+
 #include <cstdio>
 #include <streambuf>
+
+#include "io/cp1251.h"
 
 namespace {
 
@@ -34,13 +39,16 @@ std::vector<std::string> Utf8Arguments() {
   return args;
 }
 
+// Turns a stream's bytes into text.
+using Decoder = QString (*)(QByteArrayView bytes);
+
 // A stream that passes its bytes on unchanged to a file or pipe, but on a
 // console writes them as UTF-16 text, so that Cyrillic reads right whatever
-// the console's code page. `codePage` is what the bytes are in.
+// the console's code page. `decode` reads the bytes as what they are in.
 class ConsoleAwareBuffer : public std::streambuf {
  public:
-  ConsoleAwareBuffer(DWORD handle, std::FILE* file, UINT codePage)
-      : handle_(GetStdHandle(handle)), file_(file), codePage_(codePage) {
+  ConsoleAwareBuffer(DWORD handle, std::FILE* file, Decoder decode)
+      : handle_(GetStdHandle(handle)), file_(file), decode_(decode) {
     DWORD mode = 0;
     console_ = handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
   }
@@ -59,13 +67,11 @@ class ConsoleAwareBuffer : public std::streambuf {
     if (pending_.empty()) return 0;
     bool ok = true;
     if (console_) {
-      const int size = MultiByteToWideChar(codePage_, 0, pending_.data(),
-                                           static_cast<int>(pending_.size()), nullptr, 0);
-      std::wstring text(static_cast<std::size_t>(size), L'\0');
-      MultiByteToWideChar(codePage_, 0, pending_.data(), static_cast<int>(pending_.size()),
-                          text.data(), size);
+      const QString text =
+          decode_(QByteArrayView(pending_.data(), static_cast<qsizetype>(pending_.size())));
       DWORD written = 0;
-      ok = WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+      ok = WriteConsoleW(handle_, reinterpret_cast<const wchar_t*>(text.utf16()),
+                         static_cast<DWORD>(text.size()), &written, nullptr);
     } else {
       ok = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
            std::fflush(file_) == 0;
@@ -77,7 +83,7 @@ class ConsoleAwareBuffer : public std::streambuf {
  private:
   HANDLE handle_;
   std::FILE* file_;
-  UINT codePage_;
+  Decoder decode_;
   bool console_ = false;
   std::string pending_;
 };
@@ -89,9 +95,11 @@ int main() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  constexpr UINT kWindows1251 = 1251;
-  ConsoleAwareBuffer out(STD_OUTPUT_HANDLE, stdout, kWindows1251);
-  ConsoleAwareBuffer err(STD_ERROR_HANDLE, stderr, CP_UTF8);
+  // Phantom lines are Windows-1251, read through the program's own table;
+  // messages are UTF-8.
+  ConsoleAwareBuffer out(STD_OUTPUT_HANDLE, stdout, &wraithen::FromCp1251);
+  ConsoleAwareBuffer err(STD_ERROR_HANDLE, stderr,
+                         [](QByteArrayView bytes) { return QString::fromUtf8(bytes); });
   std::ostream outStream(&out);
   std::ostream errStream(&err);
   const int status = wraithen::RunBatch(Utf8Arguments(), std::cin, outStream, errStream);

@@ -305,6 +305,7 @@ check_zip() {
             failures=$((failures + 1))
         fi
     done
+    check_console_text "$app" "$linux_batch" "$unpacked" || failures=$((failures + 1))
     check_window_starts "$app" || failures=$((failures + 1))
     end_wineserver
     ((failures == 0)) || {
@@ -312,6 +313,36 @@ check_zip() {
         exit 1
     }
     log "the unpacked zip runs both programs"
+}
+
+# On a console the batch command writes text, not bytes: Cyrillic phantom
+# lines (Windows-1251) and a Russian message (UTF-8) must read as the Linux
+# build's do. Under a terminal, wine gives the program a console.
+check_console_text() {
+    local app=$1 linux_batch=$2 scratch=$3 expected actual
+    iconv -f cp1251 -t utf-8 "$ROOT/examples/protocol.txt" | sed 's/Petrov/Петров/' |
+        iconv -f utf-8 -t cp1251 >"$scratch/cyrillic.txt"
+    printf 'not a protocol line\r\n' >"$scratch/unreadable.txt"
+    local protocol runs=()
+    for protocol in cyrillic unreadable; do
+        runs+=("$WINE64 wraithen-batch.exe --type team --tasks examples/tasks.txt --protocol '$(winepath_of "$scratch/$protocol.txt")';")
+    done
+    expected=$({
+        "$linux_batch" --type team --tasks "$ROOT/examples/tasks.txt" \
+            --protocol "$scratch/cyrillic.txt" | iconv -f cp1251 -t utf-8
+        "$linux_batch" --type team --tasks "$ROOT/examples/tasks.txt" \
+            --protocol "$scratch/unreadable.txt" 2>&1 || true
+    } | tr -d '\r')
+    # The terminal's CRs go, and so do the cursor and title codes of wine's console.
+    actual=$(cd "$app" && LANG=C.UTF-8 script -qc "${runs[*]}" /dev/null |
+        tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\x1b\][^\x07]*\x07//g')
+    if [[ $actual == "$expected" ]]; then
+        log "ok: wraithen-batch.exe writes Cyrillic lines and messages as text on a console"
+    else
+        log "FAIL: wraithen-batch.exe on a console differs from the Linux build:"
+        diff <(echo "$expected") <(echo "$actual") || true
+        return 1
+    fi
 }
 
 # A Unix path as the Windows programs under wine see it.
