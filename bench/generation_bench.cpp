@@ -48,14 +48,21 @@ void BM_GeneratePhantomsFromText(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratePhantomsFromText)->Apply(ProtocolSizes);
 
-void BM_FindTask(benchmark::State& state) {
-  const auto names = bench::TaskNames();
+// Builds `tasks` from `names`; false, with the benchmark skipped, when the
+// list is refused.
+bool BuildTasks(benchmark::State& state, const std::vector<std::string>& names, TaskList& tasks) {
   const std::string taskText = bench::TaskText(names);
-  TaskList tasks;
   if (const auto refusal = BuildTaskList(tasks, SplitLines(taskText))) {
     state.SkipWithError(refusal->c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_FindTask(benchmark::State& state) {
+  const auto names = bench::TaskNames();
+  TaskList tasks;
+  if (!BuildTasks(state, names, tasks)) return;
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindTask(tasks, names[i++ % names.size()]));
@@ -66,12 +73,8 @@ BENCHMARK(BM_FindTask);
 
 void BM_TaskLookup(benchmark::State& state) {
   const auto names = bench::TaskNames();
-  const std::string taskText = bench::TaskText(names);
   TaskList tasks;
-  if (const auto refusal = BuildTaskList(tasks, SplitLines(taskText))) {
-    state.SkipWithError(refusal->c_str());
-    return;
-  }
+  if (!BuildTasks(state, names, tasks)) return;
   const TaskLookup lookup(tasks);
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(lookup.Find(names[i++ % names.size()]));
