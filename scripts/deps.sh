@@ -17,7 +17,8 @@ WRAITHEN_LOCALES=(ru_RU.UTF-8 en_US.UTF-8)
 
 # Only for the fuzz targets, the benchmarks and the package check.
 # shellcheck disable=SC2034 # used by the scripts that source this one
-WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils)
+WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils
+  lintian appstream help2man)
 
 # Installs WRAITHEN_PACKAGES and any packages named as arguments.
 install_deps() {

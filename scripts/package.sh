@@ -8,7 +8,14 @@ install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
 build="build-package"
 read -ra extra_args <<< "${WRAITHEN_CMAKE_ARGS:-}"
+# Debian's hardening flags on top of the release build's own optimisation;
+# -fno-ident leaves out the compiler's note that stripping would keep.
+hardening() {
+  DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2" dpkg-buildflags --get "$1"
+}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(hardening CPPFLAGS) $(hardening CXXFLAGS) -fno-ident" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)" \
   "${extra_args[@]}"
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB)
@@ -32,16 +39,30 @@ check grep -qx /usr/share/qt6/translations/qtbase_ru.qm <(dpkg -L qt6-translatio
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/wraithen usr/bin/wraithen-batch usr/share/applications/wraithen.desktop \
-            usr/share/icons/hicolor/scalable/apps/wraithen.svg; do
-  check_what="contains /$file"; check test -f "$root/$file"
-done
-check_what="installs nothing else"
-check test "$(cd "$root" && find . -type f | sort | tr '\n' ' ')" = \
-  "./usr/bin/wraithen ./usr/bin/wraithen-batch ./usr/share/applications/wraithen.desktop ./usr/share/icons/hicolor/scalable/apps/wraithen.svg "
-if command -v desktop-file-validate > /dev/null; then
-  check_what="desktop entry is valid"; check desktop-file-validate "$root/usr/share/applications/wraithen.desktop"
-fi
+icons=()
+for size in 16 24 32 48 64 128 256; do icons+=("usr/share/icons/hicolor/${size}x$size/apps/wraithen.png"); done
+files=(
+  usr/bin/wraithen usr/bin/wraithen-batch
+  usr/share/applications/wraithen.desktop
+  usr/share/doc/wraithen/changelog.gz usr/share/doc/wraithen/copyright
+  "${icons[@]}" usr/share/icons/hicolor/scalable/apps/wraithen.svg
+  usr/share/man/man1/wraithen-batch.1.gz usr/share/man/man1/wraithen.1.gz
+  usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml
+)
+check_what="installs these files and nothing else"
+check diff <(printf '%s\n' "${files[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+check_what="desktop entry is valid"
+check desktop-file-validate "$root/usr/share/applications/wraithen.desktop"
+check_what="AppStream metadata is valid"
+check appstreamcli validate --no-net --explain "$root/usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml"
+check_what="AppStream metadata launches the package's desktop entry"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' \
+  "$root/usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml")
+check test -f "$root/usr/share/applications/${launchable:-none}"
+# Errors and warnings fail (manual pages included: lintian runs man on them);
+# the informational tags are shown.
+check_what="lintian finds no error or warning"
+check lintian --fail-on error,warning --display-info "$deb"
 check_what="wraithen-batch --version runs"
 check "$root/usr/bin/wraithen-batch" --version
 check_what="wraithen-batch turns the example into phantom lines"
