@@ -4,18 +4,23 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
+
+#include <cmath>
 
 #include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
 #include "window/frame.h"
+#include "window/icon.h"
 
 namespace wraithen {
 namespace {
@@ -28,6 +33,22 @@ constexpr QSize kClientSize(809, 613);
 // The window's text is 11 pixels high, whatever the screen's resolution: the
 // controls' sizes are pixels too.
 constexpr int kFontPixelSize = 11;
+
+// The outer place and size above, kept within the usable area of the screen
+// they fall on (a small screen, a large scale factor, a task bar).
+QRect OuterGeometry() {
+  const QRect wanted(kWindowPosition, kWindowSize);
+  const QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return wanted;
+  QRect available = screen->availableGeometry();
+  // At a fractional scale factor the usable area is rounded to whole pixels,
+  // up as often as down, and a window's place and size are scaled apart: a
+  // pixel kept free on the far sides keeps the frame on the screen.
+  const qreal scale = screen->devicePixelRatio();
+  if (scale != std::floor(scale)) available.adjust(0, 0, -1, -1);
+  return PlaceWithin(wanted, available);
+}
 
 template <typename Widget>
 Widget* Place(Widget* widget, const QString& name, QRect geometry) {
@@ -87,6 +108,7 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
       dialogs_(dialogs ? dialogs : ownDialogs_.get()) {
   setObjectName(u"Form1"_qs);
   setWindowTitle(u"Wraithen"_qs);
+  setWindowIcon(WindowIcon());
   setFont(WindowFont());
 
   QWidget* client = CreateClientArea();
@@ -95,8 +117,9 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   CreateMenu();
   ConnectHandlers();
 
-  move(kWindowPosition);
-  resize(kWindowSize);
+  const QRect outer = OuterGeometry();
+  move(outer.topLeft());
+  resize(outer.size());
 }
 
 TForm1::~TForm1() = default;
@@ -188,7 +211,8 @@ void TForm1::FitFrame() {
   if (frameFitted_ || !isVisible() || !windowHandle()) return;
   // QWidget's own frame geometry is brought up to date only at the next move
   // or resize; the window system's answer is current.
-  const std::optional<QSize> size = ClientSizeWithin(kWindowSize, windowHandle()->frameMargins());
+  const std::optional<QSize> size =
+      ClientSizeWithin(OuterGeometry().size(), windowHandle()->frameMargins());
   if (!size) return;
   frameFitted_ = true;
   resize(*size);

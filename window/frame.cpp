@@ -1,5 +1,7 @@
 #include "window/frame.h"
 
+#include <algorithm>
+
 namespace wraithen {
 
 bool IsPlausibleFrame(QMargins frame, QSize size) {
@@ -18,6 +20,16 @@ bool MayBringFrame(QEvent::Type type) {
     default:
       return false;
   }
+}
+
+QRect PlaceWithin(QRect wanted, QRect available) {
+  if (available.isEmpty()) return wanted;
+  const QSize size = wanted.size().boundedTo(available.size());
+  const int x =
+      std::clamp(wanted.x(), available.x(), available.x() + available.width() - size.width());
+  const int y =
+      std::clamp(wanted.y(), available.y(), available.y() + available.height() - size.height());
+  return {QPoint(x, y), size};
 }
 
 }  // namespace wraithen

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 
 namespace wraithen {
@@ -18,5 +19,11 @@ bool IsPlausibleFrame(QMargins frame, QSize size);
 // Whether an event of `type` may come once a shown window has been framed
 // anew, so that its frame is worth reading again.
 bool MayBringFrame(QEvent::Type type);
+
+// The outer place and size for a window that wants the outer rectangle
+// `wanted` on a screen whose usable area is `available`: `wanted` where it
+// fits; else moved just far enough to lie inside (up and left, when it runs
+// over the right or the bottom), and cut to the usable area where it is larger.
+QRect PlaceWithin(QRect wanted, QRect available);
 
 }  // namespace wraithen

@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <optional>
 
+#include "tests/support/captions.h"
 #include "tests/support/fake_dialogs.h"
+#include "tests/support/message_box.h"
 #include "window/Unit1.h"
 
 namespace wraithen {
@@ -52,28 +55,20 @@ std::optional<QRect> ServerFrame(const QWidget& window) {
   return client;
 }
 
-// Waits until the window manager (if any) has framed `window` and its outer
-// frame has stayed the same for a while.
-class SteadyFrame {
- public:
-  // True once steady; call again until it is.
-  bool Poll(const QWidget& window) {
-    if (!window.isVisible()) return false;
-    const QRect frame = window.frameGeometry();
-    if (Framed() && frame.size() == window.size()) return false;
-    if (frame != last_) {
-      last_ = frame;
-      since_.start();
-      return false;
-    }
-    return since_.elapsed() >= 300;
+// The usable area of the screen in the X server's own pixels: the work area
+// that the window manager announces, else the whole screen.
+std::optional<QRect> ServerWorkArea() {
+  const QString area = Run(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs});
+  const QRegularExpressionMatch match =
+      QRegularExpression(u"= (\\d+), (\\d+), (\\d+), (\\d+)"_qs).match(area);
+  if (match.hasMatch()) {
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
   }
-  QRect frame() const { return last_; }
-
- private:
-  QRect last_;
-  QElapsedTimer since_;
-};
+  const QString root = Run(u"xwininfo"_qs, {u"-root"_qs});
+  if (root.isEmpty()) return std::nullopt;
+  return QRect(0, 0, Field(root, u"Width:"_qs), Field(root, u"Height:"_qs));
+}
 
 }  // namespace
 
@@ -87,29 +82,8 @@ class FramedTest : public QObject {
   bool ShowAndSettle() {
     form_->show();
     if (!QTest::qWaitForWindowExposed(form_.get())) return false;
-    SteadyFrame steady;
+    test::SteadyFrame steady(Framed());
     return QTest::qWaitFor([&] { return steady.Poll(*form_); }, 10000);
-  }
-
-  // Shows `text` in the real message box and gives its outer frame, from Qt
-  // and from the server, once it has settled.
-  std::pair<QRect, std::optional<QRect>> ShownMessageFrame(const QString& text) {
-    std::pair<QRect, std::optional<QRect>> result;
-    SteadyFrame steady;
-    QElapsedTimer deadline;
-    deadline.start();
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      if (!steady.Poll(*box) && deadline.elapsed() < 10000) return;
-      result = {box->frameGeometry(), ServerFrame(*box)};
-      box->accept();
-    });
-    poll.start();
-    QtDialogs().ShowMessage(form_.get(), u"Wraithen"_qs, text);
-    return result;
   }
 
  private slots:
@@ -119,11 +93,79 @@ class FramedTest : public QObject {
   }
   void cleanup() { form_.reset(); }
 
-  void windowHasItsOuterSizeAndPlace() {
-    const QRect expected(230, 60, 833, 695);
-    QCOMPARE(form_->frameGeometry(), expected);
-    QCOMPARE(ServerFrame(*form_), std::optional<QRect>(expected));
-    if (Framed()) QVERIFY(form_->size() != expected.size());  // the frame is really there
+  // The window takes its place and outer size where they fit the screen's
+  // usable area; where they do not, it is moved up and left just enough, and
+  // cut to the usable area where it is larger. framed.sh runs this on screens
+  // of several sizes and scale factors.
+  void placesTheWindowWithinTheUsableArea() {
+    const QRect wanted(230, 60, 833, 695);
+    const QRect available = form_->screen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    const QString where = QDebug::toString(frame) + u" in "_qs + QDebug::toString(available);
+    QVERIFY2(available.contains(frame), qPrintable(where));
+    if (available.contains(wanted)) {
+      QCOMPARE(frame, wanted);
+    } else {
+      // Cut and moved no further than it takes: each side keeps its length
+      // or spans the usable area, and stays where it was or meets the area's
+      // edge (to a pixel short of it at a fractional scale factor).
+      const qreal ratio = form_->devicePixelRatioF();
+      const int slack = ratio == std::floor(ratio) ? 0 : 1;
+      QVERIFY2(frame.width() == wanted.width() || frame.width() >= available.width() - slack,
+               qPrintable(where));
+      QVERIFY2(frame.height() == wanted.height() || frame.height() >= available.height() - slack,
+               qPrintable(where));
+      QVERIFY2(frame.left() == wanted.left() || frame.right() >= available.right() - slack ||
+                   frame.left() == available.left(),
+               qPrintable(where));
+      QVERIFY2(frame.top() == wanted.top() || frame.bottom() >= available.bottom() - slack ||
+                   frame.top() == available.top(),
+               qPrintable(where));
+    }
+    if (Framed()) QVERIFY(form_->size() != frame.size());  // the frame is really there
+
+    // The same in the X server's pixels, which the scale factor multiplies.
+    const std::optional<QRect> server = ServerFrame(*form_);
+    const std::optional<QRect> area = ServerWorkArea();
+    QVERIFY(server && area);
+    const QString serverWhere = QDebug::toString(*server) + u" in "_qs + QDebug::toString(*area);
+    QVERIFY2(area->contains(*server), qPrintable(serverWhere));
+    const qreal scale = form_->devicePixelRatioF();
+    const QRect scaled =
+        QRectF(QPointF(frame.topLeft()) * scale, QSizeF(frame.size()) * scale).toRect();
+    QVERIFY2((server->topLeft() - scaled.topLeft()).manhattanLength() <= 2 &&
+                 std::abs(server->width() - scaled.width()) <= 2 &&
+                 std::abs(server->height() - scaled.height()) <= 2,
+             qPrintable(serverWhere + u" against "_qs + QDebug::toString(scaled)));
+  }
+
+  // Every caption, list item and button text fits whole where the style
+  // draws it, at the scale factor and fonts of this run.
+  void showsEveryCaptionWhole() {
+    const std::vector<test::Caption> captions = test::Captions(*form_);
+    QCOMPARE(captions.size(), 11u);
+    QStringList cut;
+    for (const test::Caption& caption : captions) {
+      if (!caption.Whole()) cut << caption.Describe();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
+  }
+
+  // The window manager is given the window's icon in every size, for the
+  // title bar, the task bar and the window switcher.
+  void givesTheWindowSystemItsIcon() {
+    const QString icons = Run(u"xprop"_qs, {u"-len"_qs, u"1000000"_qs, u"-id"_qs,
+                                            QString::number(form_->winId()), u"_NET_WM_ICON"_qs});
+    QStringList sizes;
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(u"Icon \\((\\d+) x (\\d+)\\)"_qs).globalMatch(icons)) {
+      sizes << match.captured(1) + u"x"_qs + match.captured(2);
+    }
+    sizes.sort();
+    QStringList expected;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) expected << u"%1x%1"_qs.arg(side);
+    expected.sort();
+    QCOMPARE(sizes.join(u" "_qs), expected.join(u" "_qs));
   }
 
   void windowKeepsASizeTheOperatorGives() {
@@ -133,22 +175,17 @@ class FramedTest : public QObject {
     QCOMPARE(form_->size(), QSize(700, 500));
   }
 
-  void centresEveryMessageBoxOnTheScreen_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("short") << u"Выберите тип соревнования!"_qs;
-    QTest::newRow("write failure") << u"Не удалось записать файл /home/operator/results/"_qs +
-                                          QString(40, u'ф') +
-                                          u"/ph.txt: Нет такого файла или каталога"_qs;
-  }
+  // The real message box is centred on the screen, by Qt's account and by
+  // the X server's.
+  void centresEveryMessageBoxOnTheScreen_data() { test::AddMessageTexts(); }
   void centresEveryMessageBoxOnTheScreen() {
     QFETCH(QString, text);
-    const auto [frame, server] = ShownMessageFrame(text);
-    QVERIFY(!frame.isEmpty());
+    std::optional<QRect> server;
+    const QRect frame = test::ShownMessageFrame(
+        form_.get(), text, Framed(), [&](const QMessageBox& box) { server = ServerFrame(box); });
+    test::VerifyCentred(frame, *form_->screen());
     QVERIFY(server);
     QCOMPARE(*server, frame);
-    const QPoint centre = form_->screen()->availableGeometry().center();
-    const QPoint offset = frame.center() - centre;
-    QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QDebug::toString(frame)));
   }
 };
 

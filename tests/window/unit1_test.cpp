@@ -25,6 +25,7 @@
 #include "io/cp1251.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/files.h"
+#include "tests/support/message_box.h"
 #include "tests/support/protocol.h"
 
 namespace wraithen {
@@ -122,23 +123,6 @@ class Unit1Test : public QObject {
           Submission(u"17"_qs, u"09:12:05"_qs, u"Петров"_qs, u"Max 10 "_qs + kAllTests) +
               u"\r\n"_qs + Submission(u"21"_qs, u"10:02:31"_qs, u"Sidorova"_qs, u"Sum 0 WA"_qs) +
               u"\r\n"_qs);
-  }
-
-  // Shows `text` in the real message box over the window and gives the box's
-  // outer frame as shown; an empty rectangle when no box appeared.
-  QRect ShownMessageFrame(const QString& text) {
-    QRect frame;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      frame = box->frameGeometry();
-      box->accept();
-    });
-    poll.start();
-    QtDialogs().ShowMessage(form_.get(), u"Wraithen"_qs, text);
-    return frame;
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -501,19 +485,10 @@ class Unit1Test : public QObject {
 
   // The real message box, whatever its text's length, is centred on the
   // screen once shown (it sizes itself only as it is shown).
-  void centresEveryMessageBoxOnTheScreen_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("short") << u"Выберите тип соревнования!"_qs;
-    QTest::newRow("write failure") << u"Не удалось записать файл "_qs +
-                                          Path(u"no such folder/"_qs + QString(40, u'ф')) +
-                                          u"/ph.txt: Нет такого файла или каталога"_qs;
-  }
+  void centresEveryMessageBoxOnTheScreen_data() { test::AddMessageTexts(); }
   void centresEveryMessageBoxOnTheScreen() {
     QFETCH(QString, text);
-    const QRect frame = ShownMessageFrame(text);
-    QVERIFY(!frame.isEmpty());
-    const QPoint offset = frame.center() - form_->screen()->availableGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QDebug::toString(offset)));
+    test::VerifyCentred(test::ShownMessageFrame(form_.get(), text), *form_->screen());
   }
 
   void takesALargePasteOfAnyBytes() {
