@@ -102,6 +102,7 @@ class FramedTest : public QObject {
     const QRect available = form_->screen()->availableGeometry();
     const QRect frame = form_->frameGeometry();
     const QString where = QDebug::toString(frame) + u" in "_qs + QDebug::toString(available);
+    qInfo("window frame %s", qPrintable(where));
     QVERIFY2(available.contains(frame), qPrintable(where));
     if (available.contains(wanted)) {
       QCOMPARE(frame, wanted);
@@ -129,6 +130,7 @@ class FramedTest : public QObject {
     const std::optional<QRect> area = ServerWorkArea();
     QVERIFY(server && area);
     const QString serverWhere = QDebug::toString(*server) + u" in "_qs + QDebug::toString(*area);
+    qInfo("on the X server %s", qPrintable(serverWhere));
     QVERIFY2(area->contains(*server), qPrintable(serverWhere));
     const qreal scale = form_->devicePixelRatioF();
     const QRect scaled =
