@@ -8,13 +8,12 @@ install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
 build="build-package"
 read -ra extra_args <<< "${WRAITHEN_CMAKE_ARGS:-}"
-# Debian's hardening flags on top of the release build's own optimisation;
-# -fno-ident leaves out the compiler's note that stripping would keep.
+# Debian's hardening flags on top of the release build's own optimisation.
 hardening() {
   DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2" dpkg-buildflags --get "$1"
 }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_FLAGS="$(hardening CPPFLAGS) $(hardening CXXFLAGS) -fno-ident" \
+  -DCMAKE_CXX_FLAGS="$(hardening CPPFLAGS) $(hardening CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)" \
   "${extra_args[@]}"
 cmake --build "$build" -j"$(nproc)"
@@ -60,9 +59,9 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
   "$root/usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml")
 check test -f "$root/usr/share/applications/${launchable:-none}"
 # Errors and warnings fail (manual pages included: lintian runs man on them);
-# the informational tags are shown.
+# the informational and pedantic tags are shown (there are none today).
 check_what="lintian finds no error or warning"
-check lintian --fail-on error,warning --display-info "$deb"
+check lintian --fail-on error,warning --display-info --pedantic "$deb"
 check_what="wraithen-batch --version runs"
 check "$root/usr/bin/wraithen-batch" --version
 check_what="wraithen-batch turns the example into phantom lines"
