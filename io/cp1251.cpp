@@ -40,13 +40,15 @@ inline bool EncodeCommon16(const char16_t* p, char* out) {
 }
 #endif
 
-// Encodes `text`, line breaks too when kLines.
+// Appends `text`, encoded, to `bytes`. Within the capacity that the caller
+// reserved, nothing is moved.
 template <bool kLines>
-QByteArray Encode(QStringView text) {
+void EncodeOnto(QByteArray& bytes, QStringView text) {
   // One byte per UTF-16 unit is room enough for all but line breaks, which
   // make the room they need.
-  QByteArray bytes(text.size(), Qt::Uninitialized);
-  char* out = bytes.data();
+  const qsizetype start = bytes.size();
+  bytes.resize(start + text.size());
+  char* out = bytes.data() + start;
   const char16_t* p = text.utf16();
   const char16_t* const end = p + text.size();
   while (p < end) {
@@ -77,7 +79,6 @@ QByteArray Encode(QStringView text) {
     }
   }
   bytes.truncate(out - bytes.data());
-  return bytes;
 }
 
 constexpr bool IsContinuation(uchar b) { return (b & 0xc0) == 0x80; }
@@ -212,9 +213,19 @@ class Utf8Reader {
 
 }  // namespace
 
-QByteArray ToCp1251(QStringView text) { return Encode<false>(text); }
+QByteArray ToCp1251(QStringView text) {
+  QByteArray bytes;
+  EncodeOnto<false>(bytes, text);
+  return bytes;
+}
 
-QByteArray LinesToCp1251(QStringView text) { return Encode<true>(text); }
+QByteArray LinesToCp1251(QStringView text) {
+  QByteArray bytes;
+  EncodeOnto<true>(bytes, text);
+  return bytes;
+}
+
+void AppendLinesCp1251(QByteArray& bytes, QStringView text) { EncodeOnto<true>(bytes, text); }
 
 QString FromCp1251(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);

@@ -30,6 +30,11 @@ constexpr bool IsUnicodeLineBreak(char32_t c) {
 // IsUnicodeLineBreak character becomes CR LF; CR and LF stay as they are.
 QByteArray LinesToCp1251(QStringView text);
 
+// Appends `text` to `bytes`, encoded as LinesToCp1251 encodes it, so that a
+// text can be encoded piece by piece into room reserved once. A piece must
+// not end inside a surrogate pair.
+void AppendLinesCp1251(QByteArray& bytes, QStringView text);
+
 // The piece size in which Utf8ToCp1251 takes its input by default.
 inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 

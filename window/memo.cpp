@@ -17,10 +17,23 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-// The document's whole raw text at once (unlike toPlainText(), it keeps
-// no-break spaces as they are, and marks a block's end with U+2029), turned
-// into Windows-1251 by table: quicker than reading it block by block.
-QByteArray Memo::Text1251() const { return LinesToCp1251(document()->toRawText()); }
+// The document keeps a line per block. The text is read block by block, raw
+// (unlike toPlainText(), a block's text keeps no-break spaces as they are):
+// the whole document's raw text at once would be one more copy of it, 20 MB
+// of fresh memory for a 10 MB protocol, and on this road that copy takes
+// longer than the reading itself.
+QByteArray Memo::Text1251() const {
+  const QTextDocument* const text = document();
+  QByteArray bytes;
+  // Each block's characters and a CR LF after it, which is room enough for
+  // all but the U+2028 breaks inside blocks.
+  bytes.reserve(text->characterCount() + text->blockCount());
+  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+    if (block != text->begin()) bytes.append("\r\n", 2);
+    AppendLinesCp1251(bytes, block.text());
+  }
+  return bytes;
+}
 
 MemoLines Memo::Lines() const { return SplitMemoLines(Text1251()); }
 

@@ -152,6 +152,25 @@ TEST(Cp1251, TextOfLinesEndsEveryShownBreakWithCrLf) {
   }
 }
 
+// A text encoded in two pieces onto what is already there is the text encoded
+// whole, wherever it is cut outside a surrogate pair, and whether or not room
+// was reserved for it.
+TEST(Cp1251, TextOfLinesInPiecesIsTheWhole) {
+  const QByteArray before = "kept\r\n";
+  for (const auto& c : kTextsOfLines) {
+    for (qsizetype cut = 0; cut <= c.text.size(); ++cut) {
+      if (cut > 0 && cut < c.text.size() && c.text.at(cut).isLowSurrogate()) continue;
+      for (const qsizetype reserve : {qsizetype{0}, before.size() + c.text.size()}) {
+        QByteArray bytes = before;
+        bytes.reserve(reserve);
+        AppendLinesCp1251(bytes, QStringView(c.text).left(cut));
+        AppendLinesCp1251(bytes, QStringView(c.text).mid(cut));
+        EXPECT_EQ(bytes, before + c.bytes) << c.text.toStdString() << " cut at " << cut;
+      }
+    }
+  }
+}
+
 TEST(Cp1251, ConvertsUtf8Input) {
   EXPECT_EQ(Utf8ToCp1251("Сумма \xe4\xb8\xad"), QByteArray("\xd1\xf3\xec\xec\xe0 ?"));
   EXPECT_EQ(Utf8ToCp1251(""), QByteArray());

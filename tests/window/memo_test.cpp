@@ -81,7 +81,9 @@ class MemoTest : public QObject {
   }
 
   // The text that is saved keeps every character in its place and ends every
-  // line that the memo shows with CR LF.
+  // line that the memo shows with CR LF. It is read block by block, and reads
+  // as the document's whole raw text does (ReadMemoLines' reading, which the
+  // fuzzer checks against the batch's).
   void SavesEachCharacterInItsPlace_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("saved");
@@ -91,7 +93,7 @@ class MemoTest : public QObject {
     QTest::newRow("empty lines and a final break") << u"\n\nx\n"_qs << QByteArray("\r\n\r\nx\r\n");
     QTest::newRow("no-break space and a pair at a line's end")
         << u"\u00a0\U0001F600\nZ"_qs << QByteArray("\xa0?\r\nZ");
-    // Each U+2028 becomes two bytes: many of them outgrow a byte a character.
+    // More U+2028 breaks than the room reserved for the blocks' characters.
     QTest::newRow("many breaks in one block")
         << u"w\n"_qs.repeated(3) + u"\u2028"_qs.repeated(5000)
         << QByteArray("w\r\n").repeated(3) + QByteArray("\r\n").repeated(5000);
@@ -101,6 +103,7 @@ class MemoTest : public QObject {
     QFETCH(QByteArray, saved);
     memo_->setPlainText(text);
     QCOMPARE(memo_->Text1251(), saved);
+    QCOMPARE(memo_->Text1251(), LinesToCp1251(memo_->document()->toRawText()));
   }
 
   void AppendsAfterEveryKindOfLastLine_data() {
