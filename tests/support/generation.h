@@ -35,10 +35,13 @@ inline Generated Generate(std::string_view protocolText, std::string_view startT
 
 // How test output shows a result.
 inline void PrintTo(const Generated& result, std::ostream* os) {
-  if (result.failure)
-    *os << "failure at line " << result.failedLine().value_or(-1) << ": "
-        << result.failure->message;
-  else *os << "text \"" << result.text << '"';
+  if (!result.failure) {
+    *os << "text \"" << result.text << '"';
+    return;
+  }
+  *os << "failure";
+  if (result.failure->line) *os << " at line " << *result.failure->line;
+  *os << ": " << result.failure->message;
 }
 
 // The window's road once the type is known: `tasks` rebuilt from
