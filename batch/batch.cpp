@@ -211,14 +211,14 @@ Problem ReadFile(const QString& path, Input& input) {
   return std::nullopt;
 }
 
-// Room for the phantom text. Only the part the text fills is ever touched,
-// so a generous room costs address space, not memory. On Linux the room is
-// asked for in huge pages where the system gives them: the text is written
-// once from end to start, and a fault per 4 KB page costs more than the
-// writing.
-class OutputRoom {
+// The buffer the phantom text is written into. Only the part the text fills
+// is ever touched, so a generous buffer costs address space, not memory. On
+// Linux it is asked for in huge pages where the system gives them: the text
+// is written once from end to start, and a fault per 4 KB page costs more
+// than the writing.
+class OutputBuffer {
  public:
-  explicit OutputRoom(std::size_t size) : size_(size) {
+  explicit OutputBuffer(std::size_t size) : size_(size) {
 #ifdef __linux__
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     if (size >= kHugePage) {
@@ -233,9 +233,9 @@ class OutputRoom {
 #endif
     owned_ = std::make_unique_for_overwrite<char[]>(size);
   }
-  OutputRoom(const OutputRoom&) = delete;
-  OutputRoom& operator=(const OutputRoom&) = delete;
-  ~OutputRoom() {
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+  ~OutputBuffer() {
 #ifdef __linux__
     if (mapped_) munmap(mapped_, size_);
 #endif
@@ -292,23 +292,24 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return kExitInputRefused;
   }
   const std::string_view protocolText = AsStringView(protocol.bytes);
-  OutputRoom room(PhantomTextRoom(protocolText.size()));
-  const PhantomTextView result = GeneratePhantomsInto(
-      room.Span(), protocolText, AsStringView(options.start), options.type, taskList);
-  if (result.message) {
-    err << FromCp1251(*result.message).toStdString() << '\n';
+  OutputBuffer buffer(MaxPhantomTextSize(protocolText.size()));
+  const GenerationResult result = GeneratePhantoms(
+      buffer.Span(), protocolText, AsStringView(options.start), options.type, taskList);
+  if (const auto& failure = result.failure()) {
+    err << FromCp1251(failure->message).toStdString() << '\n';
     return kExitInputRefused;
   }
 
+  const std::string_view phantoms = result.text();
   if (options.outputPath) {
-    const QByteArrayView text(result.text.data(), static_cast<qsizetype>(result.text.size()));
+    const QByteArrayView text(phantoms.data(), static_cast<qsizetype>(phantoms.size()));
     if (const auto failure =
             WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
       return fail(failure->toStdString());
     }
     return kExitOk;
   }
-  out.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+  out.write(phantoms.data(), static_cast<std::streamsize>(phantoms.size()));
   out.flush();
   if (!out) return fail("cannot write the phantom lines to standard output");
   return kExitOk;

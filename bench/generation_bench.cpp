@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <memory>
+
 #include "bench/protocol_maker.h"
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
@@ -9,44 +11,37 @@
 namespace wraithen {
 namespace {
 
-// Times `generate` (taking the task lines, the protocol text and its lines)
-// on a realistic protocol of state.range(0) lines.
-template <typename Generate>
-void TimeGeneration(benchmark::State& state, Generate generate) {
+// The window's Generate once the type is known, on a realistic protocol of
+// state.range(0) lines: the task list rebuilt, a fresh buffer for the
+// phantom text, and one pass over the protocol text.
+void BM_GeneratePhantoms(benchmark::State& state) {
   const std::string text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)));
   const std::string taskText = bench::TaskText(bench::TaskNames());
-  const auto protocol = SplitLines(text);
   const auto taskLines = SplitLines(taskText);
+  TaskList tasks;
   for (auto _ : state) {
-    GenerationResult result = generate(taskLines, text, protocol);
-    if (result.message) state.SkipWithError(result.message->c_str());
-    benchmark::DoNotOptimize(result);
+    if (const auto refusal = RebuildTaskList(tasks, taskLines)) {
+      state.SkipWithError(refusal->c_str());
+      break;
+    }
+    const std::size_t size = MaxPhantomTextSize(text.size());
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    const GenerationResult result =
+        GeneratePhantoms({buffer.get(), size}, text, "09:00", ctTeam, tasks);
+    if (result.failure()) {
+      state.SkipWithError(result.failure()->message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(result.text().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-
-// The protocol sizes, in lines, that each generation benchmark runs on.
-void ProtocolSizes(benchmark::internal::Benchmark* run) {
-  run->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-}
-
-void BM_GeneratePhantoms(benchmark::State& state) {
-  TaskList tasks;
-  TimeGeneration(state, [&](const auto& taskLines, std::string_view, const auto& protocol) {
-    return RebuildAndGenerate(tasks, taskLines, protocol, "09:00", ctTeam);
-  });
-}
-BENCHMARK(BM_GeneratePhantoms)->Apply(ProtocolSizes);
-
-// The same work on the protocol as one text, read in one pass.
-void BM_GeneratePhantomsFromText(benchmark::State& state) {
-  TaskList tasks;
-  TimeGeneration(state, [&](const auto& taskLines, std::string_view text, const auto&) {
-    return RebuildAndGenerateFromText(tasks, taskLines, text, "09:00", ctTeam);
-  });
-}
-BENCHMARK(BM_GeneratePhantomsFromText)->Apply(ProtocolSizes);
+BENCHMARK(BM_GeneratePhantoms)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // Builds `tasks` from `names`; false, with the benchmark skipped, when the
 // list is refused.

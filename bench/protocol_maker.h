@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "generation/phrases.h"
+#include "tests/support/protocol.h"
 
 namespace wraithen::bench {
 
-inline const std::string kMarker(CourseMarker);
-inline const std::string kAllTests(AllTestsPhrase);
+// "Неверный ответ на тесте ", the verdict of a failed submission before the
+// test's number.
 inline const std::string kWrongAnswer =
-    "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";  // "Неверный
-                                                                                             // ответ
-                                                                                             // на
-                                                                                             // тесте
-                                                                                             // "
+    "\xcd\xe5\xe2\xe5\xf0\xed\xfb\xe9 \xee\xf2\xe2\xe5\xf2 \xed\xe0 \xf2\xe5\xf1\xf2\xe5 ";
 
 inline std::vector<std::string> TaskNames(int count = 100) {
   static const char* const words[] = {"Sum",  "Max",   "Graph", "Tree",
@@ -54,9 +50,9 @@ inline std::string ProtocolText(std::size_t lines, int tasks = 100) {
                   seconds % 60);
     const bool ok = random() % 3 == 0;
     text += std::to_string(100000 + i) + " " + time + " " + std::to_string(team) + " 1 Team" +
-            std::to_string(team) + " (" + kMarker + "C++ 17) " + names[random() % names.size()] +
-            " " + std::to_string(random() % 101) + " " +
-            (ok ? kAllTests : kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
+            std::to_string(team) + " (" + test::kMarker + "C++ 17) " +
+            names[random() % names.size()] + " " + std::to_string(random() % 101) + " " +
+            (ok ? test::kAllTests : kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
   }
   return text;
 }

@@ -9,7 +9,8 @@
 // Each is timed in a process of its own after the same paste: in one process,
 // whichever ran second would run on memory that the first had faulted in and
 // freed, which on a large text is a good part of the time.
-// With --parts, Generate's run also times reading the protocol memo's lines
+// With --parts, Generate's run also times the two parts the window adds to
+// the logic's own work: reading the protocol memo's text as Generate reads it,
 // and appending as many phantom lines to an empty memo.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,7 +97,7 @@ int TimeGenerate(wraithen::TForm1& form, const wraithen::test::FakeDialogs& dial
 
   // The parts of Generate that the window adds to the logic's own work.
   timer.restart();
-  const wraithen::MemoLines lines = form.Log->Lines();
+  const QByteArray protocol = form.Log->Text1251();
   const double readSeconds = Seconds(timer);
   std::string phantoms;
   for (int i = 0; i < phantomLines; ++i) phantoms += "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100\r\n";
@@ -104,8 +105,9 @@ int TimeGenerate(wraithen::TForm1& form, const wraithen::test::FakeDialogs& dial
   timer.restart();
   other.AppendLines(phantoms);
   const double appendSeconds = Seconds(timer);
-  std::printf("read_lines_seconds %.3f\nappend_lines_seconds %.3f\n", readSeconds, appendSeconds);
-  return 0;
+  std::printf("read_protocol_seconds %.3f\nappend_lines_seconds %.3f\n", readSeconds,
+              appendSeconds);
+  return protocol.isEmpty() ? 1 : 0;
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
-#include <utility>
 
 #include "generation/memo_text.h"
 #include "generation/phrases.h"
@@ -140,12 +138,13 @@ char* PutText(char* out, std::string_view text) {
   return out + n;
 }
 
-// Writes phantom lines into a room from its end towards its start, so that
+// Writes phantom lines into a buffer from its end towards its start, so that
 // the lines of a forward pass come out last line first, and the text is the
-// room's filled tail.
+// buffer's filled tail.
 class BackWriter {
  public:
-  explicit BackWriter(std::span<char> room) : begin_(room.data()), end_(begin_ + room.size()) {}
+  explicit BackWriter(std::span<char> buffer)
+      : begin_(buffer.data()), end_(begin_ + buffer.size()) {}
 
   // The phantom line of `r` in the form of `type`, with its CR LF, written
   // just before what is already written.
@@ -169,7 +168,7 @@ class BackWriter {
 
     const std::size_t size = (team ? hoursSize + 7 + verdict.size() : 0) + r.name.size() +
                              r.first.size() + r.digits.size() + taskSize + 15;
-    // The room is counted to hold every line; running out is a fault.
+    // The buffer is sized to hold every line; running out is a fault.
     if (size > static_cast<std::size_t>(pos_ - begin_)) std::abort();
     pos_ -= size;
     char* out = pos_;
@@ -203,50 +202,27 @@ class BackWriter {
   char* pos_ = end_;
 };
 
-// Reads the lines that `next` hands out, in protocol order, and writes their
+// Reads the lines of `protocolText` in protocol order and writes their
 // phantom lines; the first unreadable line ends the run with its message.
-template <typename NextLine>
-PhantomTextView Run(NextLine&& next, std::string_view startTime, CompetitionType type,
-                    const TaskList& tasks, BackWriter& writer) {
+GenerationResult Run(std::string_view protocolText, std::string_view startTime,
+                     CompetitionType type, const TaskList& tasks, BackWriter& writer) {
   const std::int64_t start = ReadClockTime(startTime);
   const TaskLookup lookup(tasks);
+  LineCursor cursor(protocolText);
   std::string tidy;
   Reading reading;
   std::string_view raw;
-  for (std::size_t i = 0; next(raw); ++i) {
+  for (std::size_t i = 0; cursor.Next(raw); ++i) {
     if (const auto ending = ReadProtocolLine(raw, start, lookup, tidy, reading))
-      return {{}, LineError(i, *ending), i};
+      return GenerationResult(GenerationFailure{LineError(i, *ending), i});
     writer.Put(reading, type);
   }
-  return {writer.Text(), std::nullopt, std::nullopt};
-}
-
-GenerationResult ToResult(PhantomTextView view) {
-  return {std::string(view.text), std::move(view.message), view.failedLine};
+  return GenerationResult(writer.Text());
 }
 
 }  // namespace
 
-GenerationResult GeneratePhantoms(const std::vector<std::string_view>& protocol,
-                                  std::string_view startTime, CompetitionType type,
-                                  const TaskList& tasks) {
-  // The room of the same lines as one text, each with its CR LF; room that
-  // stays unused is never touched.
-  std::size_t size = 0;
-  for (const std::string_view line : protocol) size += line.size() + 2;
-  const std::size_t room = PhantomTextRoom(size);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(room);
-  BackWriter writer({buffer.get(), room});
-  std::size_t next = 0;
-  const auto nextLine = [&](std::string_view& line) {
-    if (next == protocol.size()) return false;
-    line = protocol[next++];
-    return true;
-  };
-  return ToResult(Run(nextLine, startTime, type, tasks, writer));
-}
-
-std::size_t PhantomTextRoom(std::size_t protocolSize) {
+std::size_t MaxPhantomTextSize(std::size_t protocolSize) {
   // A readable line holds the 19 bytes of the course marker, which its
   // phantom line drops, and its phantom line adds at most 39 bytes of its
   // own: so it is at most 20 bytes longer than the line, and at most twice
@@ -256,38 +232,12 @@ std::size_t PhantomTextRoom(std::size_t protocolSize) {
   return 2 * protocolSize + kSlack;
 }
 
-PhantomTextView GeneratePhantomsInto(std::span<char> room, std::string_view protocolText,
-                                     std::string_view startTime, CompetitionType type,
-                                     const TaskList& tasks) {
-  if (room.size() < PhantomTextRoom(protocolText.size())) std::abort();
-  BackWriter writer(room);
-  LineCursor cursor(protocolText);
-  const auto nextLine = [&](std::string_view& line) { return cursor.Next(line); };
-  return Run(nextLine, startTime, type, tasks, writer);
-}
-
-GenerationResult GeneratePhantomsFromText(std::string_view protocolText, std::string_view startTime,
-                                          CompetitionType type, const TaskList& tasks) {
-  const std::size_t room = PhantomTextRoom(protocolText.size());
-  const auto buffer = std::make_unique_for_overwrite<char[]>(room);
-  return ToResult(GeneratePhantomsInto({buffer.get(), room}, protocolText, startTime, type, tasks));
-}
-
-GenerationResult RebuildAndGenerate(TaskList& tasks, const std::vector<std::string_view>& taskLines,
-                                    const std::vector<std::string_view>& protocol,
-                                    std::string_view startTime, CompetitionType type) {
-  if (auto refusal = RebuildTaskList(tasks, taskLines))
-    return {{}, std::move(refusal), std::nullopt};
-  return GeneratePhantoms(protocol, startTime, type, tasks);
-}
-
-GenerationResult RebuildAndGenerateFromText(TaskList& tasks,
-                                            const std::vector<std::string_view>& taskLines,
-                                            std::string_view protocolText,
-                                            std::string_view startTime, CompetitionType type) {
-  if (auto refusal = RebuildTaskList(tasks, taskLines))
-    return {{}, std::move(refusal), std::nullopt};
-  return GeneratePhantomsFromText(protocolText, startTime, type, tasks);
+GenerationResult GeneratePhantoms(std::span<char> buffer, std::string_view protocolText,
+                                  std::string_view startTime, CompetitionType type,
+                                  const TaskList& tasks) {
+  if (buffer.size() < MaxPhantomTextSize(protocolText.size())) std::abort();
+  BackWriter writer(buffer);
+  return Run(protocolText, startTime, type, tasks, writer);
 }
 
 }  // namespace wraithen

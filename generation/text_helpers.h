@@ -1,5 +1,9 @@
-// Text operations shared by the task list and the phantom generator. Texts
-// are Windows-1251 bytes; a blank is the space character alone.
+// The operations that protocol and task lines are read with. Texts are
+// Windows-1251 bytes; a blank is the space character alone. The task list
+// tidies its lines with NormaliseLine, and the phantom generator reads with
+// the view forms of NormaliseLine and CutField and with ReadClockTime. The
+// copying CutField and TwoDigits are the operations as the rules state them,
+// used by the slow reference reading the generator is checked against.
 #pragma once
 
 #include <cstdint>

@@ -22,4 +22,8 @@ struct MemoLines {
 // kMaxLineLength characters, each character one byte.
 MemoLines ReadMemoLines(QStringView text);
 
+// The lines of `bytes`, a memo's text already encoded as ReadMemoLines
+// encodes it (CR LF at every break).
+MemoLines SplitMemoLines(QByteArray bytes);
+
 }  // namespace wraithen

@@ -66,8 +66,7 @@ check_what="wraithen-batch --version runs"
 check "$root/usr/bin/wraithen-batch" --version
 check_what="wraithen-batch turns the example into phantom lines"
 check cmp <("$root/usr/bin/wraithen-batch" --type individual --tasks examples/tasks.txt \
-              --protocol examples/protocol.txt) \
-          <(printf 'Sidorova_ZQ21,---,---,1,100\r\nSidorova_ZQ21,---,---,1,0\r\nPetrov_ZQ17,---,---,2,10\r\n')
+              --protocol examples/protocol.txt) examples/expected/individual/phantoms.txt
 
 [ "$failures" -eq 0 ] || { echo "$failures package checks failed"; exit 1; }
 echo "package checks passed"

@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 install_deps
 
-cmake -S . -B build
-cmake --build build -j"$(nproc)" --target wraithen wraithen-batch
+cmake --preset default
+cmake --build --preset default -j"$(nproc)" --target wraithen wraithen-batch
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Built build/window/wraithen, but this machine has no display to show it on."

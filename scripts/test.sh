@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test.
-#   WRAITHEN_BUILD_DIR   build folder (default: build)
-#   WRAITHEN_CMAKE_ARGS  extra arguments for cmake
+# Installs what is needed, builds, and runs every test, through one of the
+# presets in CMakePresets.json (`cmake --list-presets` lists them).
+#   WRAITHEN_PRESET              preset to configure, build and test (default: default)
+#   WRAITHEN_CTEST_EXCLUDE_LABEL leaves out the tests with this label (e.g. large)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 install_deps
 
-build_dir=${WRAITHEN_BUILD_DIR:-build}
-read -ra cmake_args <<< "${WRAITHEN_CMAKE_ARGS:-}"
-cmake -S . -B "$build_dir" "${cmake_args[@]}"
-cmake --build "$build_dir" -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+preset=${WRAITHEN_PRESET:-default}
+exclude=()
+if [ -n "${WRAITHEN_CTEST_EXCLUDE_LABEL:-}" ]; then
+  exclude=(--label-exclude "$WRAITHEN_CTEST_EXCLUDE_LABEL")
+fi
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)" "${exclude[@]}"

@@ -227,30 +227,30 @@ void TForm1::Button1Click() {
     return;
   }
 
-  std::unique_ptr<char[]> room;
-  const PhantomTextView result = GenerateFromMemos(room);
-  if (result.message) {
-    ShowMessage(FromCp1251(*result.message));
-    if (result.failedLine) Log->SelectLine(static_cast<int>(*result.failedLine));
+  std::unique_ptr<char[]> buffer;
+  const GenerationResult result = GenerateFromMemos(buffer);
+  if (const auto& failure = result.failure()) {
+    ShowMessage(FromCp1251(failure->message));
+    if (failure->line) Log->SelectLine(static_cast<int>(*failure->line));
     return;
   }
-  fant->AppendLines(result.text);
+  fant->AppendLines(result.text());
 }
 
 // The memos' Windows-1251 copies live only while the logic reads them, not
 // while the phantom lines are appended. The phantom text is written into
-// `room`, which the caller keeps until it has appended it.
-PhantomTextView TForm1::GenerateFromMemos(std::unique_ptr<char[]>& room) {
+// `buffer`, which the caller keeps until it has appended it.
+GenerationResult TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer) {
   const MemoLines taskLines = tasks->Lines();
   const QByteArray protocol = Log->Text1251();
   const QByteArray start = ToCp1251(Time->text());
   if (auto refusal = RebuildTaskList(TaskList_, taskLines.lines)) {
-    return {{}, std::move(refusal), std::nullopt};
+    return GenerationResult(GenerationFailure{std::move(*refusal), std::nullopt});
   }
-  const std::size_t size = PhantomTextRoom(static_cast<std::size_t>(protocol.size()));
-  room = std::make_unique_for_overwrite<char[]>(size);
-  return GeneratePhantomsInto({room.get(), size}, AsStringView(protocol), AsStringView(start),
-                              CompetitionType_, TaskList_);
+  const std::size_t size = MaxPhantomTextSize(static_cast<std::size_t>(protocol.size()));
+  buffer = std::make_unique_for_overwrite<char[]>(size);
+  return GeneratePhantoms({buffer.get(), size}, AsStringView(protocol), AsStringView(start),
+                          CompetitionType_, TaskList_);
 }
 
 void TForm1::Button2Click() { Log->clear(); }

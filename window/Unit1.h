@@ -86,7 +86,7 @@ class TForm1 : public QMainWindow {
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
 
-  PhantomTextView GenerateFromMemos(std::unique_ptr<char[]>& room);
+  GenerationResult GenerateFromMemos(std::unique_ptr<char[]>& buffer);
   void SavePhantoms();
   void ShowMessage(const QString& text);
 

@@ -19,8 +19,9 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
 
 // The document keeps a line per block. The text is read block by block, raw
 // (unlike toPlainText(), a block's text keeps no-break spaces as they are):
-// the whole document's text at once would be one more copy of it, and on a
-// large protocol that copy takes longer than the reading itself.
+// the whole document's raw text at once would be one more copy of it, 20 MB
+// of fresh memory for a 10 MB protocol, and on this road that copy takes
+// longer than the reading itself.
 QByteArray Memo::Text1251() const {
   const QTextDocument* const text = document();
   QByteArray bytes;
@@ -34,7 +35,7 @@ QByteArray Memo::Text1251() const {
   return bytes;
 }
 
-MemoLines Memo::Lines() const { return ReadMemoLines(document()->toRawText()); }
+MemoLines Memo::Lines() const { return SplitMemoLines(Text1251()); }
 
 void Memo::AppendLines(std::string_view linesText) {
   if (linesText.empty()) return;

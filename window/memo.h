@@ -20,9 +20,11 @@ class Memo : public QPlainTextEdit {
  public:
   explicit Memo(QWidget* parent = nullptr);
 
-  // The whole text with CR LF at every line break, as Windows-1251 bytes.
+  // The whole text with CR LF at every line break that the field shows, as
+  // Windows-1251 bytes.
   QByteArray Text1251() const;
 
+  // The lines of Text1251().
   MemoLines Lines() const;
 
   // Appends lines at the end of the text in one edit. They come as one

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/cp1251.h"
-#include "tests/support/files.h"
+#include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
 
 #include <QDir>
@@ -18,20 +18,13 @@ namespace {
 
 const QString kExamples = QStringLiteral(WRAITHEN_EXAMPLES_DIR);
 
-// The three phantom lines of the example protocol, last submission first.
-constexpr char kExampleTeam[] =
-    "01:02:31,Sidorova_ZQ21,---,---,1,Ok,100\r\n"
-    "00:40:00,Sidorova_ZQ21,---,---,1,Bad,0\r\n"
-    "00:12:05,Petrov_ZQ17,---,---,2,Ok,10\r\n";
-constexpr char kExampleIndividual[] =
-    "Sidorova_ZQ21,---,---,1,100\r\n"
-    "Sidorova_ZQ21,---,---,1,0\r\n"
-    "Petrov_ZQ17,---,---,2,10\r\n";
-
 using test::ReadBytes;
+using test::Write;
 
-void Write(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(test::WriteBytes(path, bytes));
+// What the batch command writes for the samples, in both forms: the phantom
+// file and its companion, as the README and the package check know them.
+QByteArray Expected(const char* form, const char* file) {
+  return ReadBytes(kExamples + "/expected/" + form + "/" + file);
 }
 
 struct BatchRun {
@@ -57,14 +50,10 @@ class BatchTest : public testing::Test {
 };
 
 TEST_F(BatchTest, PrintsTheExampleInBothForms) {
-  const struct {
-    const char* type;
-    const char* expected;
-  } cases[] = {{"team", kExampleTeam}, {"individual", kExampleIndividual}};
-  for (const auto& c : cases) {
-    const BatchRun run = RunWith({"--type", c.type, "--tasks", Tasks(), "--protocol", Protocol()});
+  for (const char* type : {"team", "individual"}) {
+    const BatchRun run = RunWith({"--type", type, "--tasks", Tasks(), "--protocol", Protocol()});
     EXPECT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_EQ(run.out, c.expected);
+    EXPECT_EQ(QByteArray::fromStdString(run.out), Expected(type, "phantoms.txt")) << type;
     EXPECT_EQ(run.err, "");
   }
 }
@@ -75,24 +64,35 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
     const char* companion;
     QByteArray phantoms, companionText;
   } cases[] = {
-      {{"--type", "team"}, "fantoms.cfg", kExampleTeam, "ZQ\r\nout.txt\r\n"},
+      {{"--type", "team"},
+       "fantoms.cfg",
+       Expected("team", "phantoms.txt"),
+       Expected("team", "fantoms.cfg")},
+      {{"--type", "individual"},
+       "pfantoms.cfg",
+       Expected("individual", "phantoms.txt"),
+       Expected("individual", "pfantoms.cfg")},
       {{"--type=individual", "--name", "Призраки"},
        "pfantoms.cfg",
-       kExampleIndividual,
-       "\xcf\xf0\xe8\xe7\xf0\xe0\xea\xe8\r\nout.txt\r\n"},
+       Expected("individual", "phantoms.txt"),
+       "\xcf\xf0\xe8\xe7\xf0\xe0\xea\xe8\r\nphantoms.txt\r\n"},
       // An invisible character in the name once lost its place to a "?" at
       // the name's end.
-      {{"--type", "team", "--name", "Z\u200bQ"}, "fantoms.cfg", kExampleTeam, "Z?Q\r\nout.txt\r\n"},
+      {{"--type", "team", "--name", "Z\u200bQ"},
+       "fantoms.cfg",
+       Expected("team", "phantoms.txt"),
+       "Z?Q\r\nphantoms.txt\r\n"},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
-    std::vector<std::string> args = {"--tasks",  Tasks(),    "--protocol",
-                                     Protocol(), "--output", dir.filePath("out.txt").toStdString()};
+    std::vector<std::string> args = {"--tasks",    Tasks(),
+                                     "--protocol", Protocol(),
+                                     "--output",   dir.filePath("phantoms.txt").toStdString()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const BatchRun run = RunWith(args);
     EXPECT_EQ(run.status, kExitOk) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadBytes(dir.filePath("out.txt")), c.phantoms);
+    EXPECT_EQ(ReadBytes(dir.filePath("phantoms.txt")), c.phantoms);
     EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText);
   }
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/files.h"
+#include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
 
 #include <QFile>
@@ -60,9 +60,7 @@ class LargeInputTest : public testing::Test {
     Write("tasks.txt", tasks);
   }
 
-  void Write(const char* name, const QByteArray& bytes) {
-    ASSERT_TRUE(test::WriteBytes(dir_.filePath(name), bytes));
-  }
+  void Write(const char* name, const QByteArray& bytes) { test::Write(dir_.filePath(name), bytes); }
 
   // Runs on `protocol` for a team competition, the phantom file in `out.txt`.
   int Run(const QByteArray& protocol, std::string& err) {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -16,14 +15,12 @@
 #include "io/cp1251.h"
 #include "io/cp1251_table.h"
 #include "io/memo_lines.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
 using namespace wraithen;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 // The byte of `cp` found by walking the table of the upper half.
 char SlowByte(char32_t cp) {

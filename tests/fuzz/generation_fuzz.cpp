@@ -3,13 +3,15 @@
 // the same result as the step-by-step reading.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/reference_generator.h"
+#include "tests/support/generation.h"
 
 namespace {
 
@@ -22,43 +24,37 @@ std::string_view CutAt(std::string_view& rest, char separator) {
   return field;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   using namespace wraithen;
+  using fuzz::Check;
   const CompetitionType type = data[0] % 2 ? ctTeam : ctIndividual;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string_view start = CutAt(rest, '\n');
   const std::string_view taskText = CutAt(rest, '\0');
-  const auto protocol = SplitLines(rest);
 
+  // The protocol as one text, read in one pass, as the window and the batch
+  // hand it over.
   TaskList tasks;
-  const GenerationResult result =
-      RebuildAndGenerate(tasks, SplitLines(taskText), protocol, start, type);
-  if (result.message == TooManyTasksMessage) {
-    Check(result.text.empty() && !result.failedLine);
+  const test::Generated result =
+      test::RebuildAndGenerate(tasks, SplitLines(taskText), rest, start, type);
+  if (result.message() == TooManyTasksMessage) {
+    Check(result.text.empty() && !result.failedLine());
     return 0;
   }
+  const auto protocol = SplitLines(rest);
   const reference::Result expected = reference::GeneratePhantoms(protocol, start, type, tasks);
   std::string joined;
   for (const auto& line : expected.lines) joined += line + "\r\n";
-  Check(result.text == joined && result.message == expected.message &&
-        result.failedLine == expected.failedLine);
-  // The one-pass reading of the whole text, as the window and the batch use
-  // it, gives the same.
-  const GenerationResult fromText = GeneratePhantomsFromText(rest, start, type, tasks);
-  Check(fromText.text == joined && fromText.message == expected.message &&
-        fromText.failedLine == expected.failedLine);
+  Check(result.text == joined && result.message() == expected.message &&
+        result.failedLine() == expected.failedLine);
 
-  if (result.message) {
+  if (result.failure) {
     Check(result.text.empty());
-    Check(result.failedLine && *result.failedLine < protocol.size() &&
-          std::string_view(*result.message).starts_with(LineErrorPrefix));
+    Check(result.failure->line && *result.failure->line < protocol.size() &&
+          std::string_view(result.failure->message).starts_with(LineErrorPrefix));
     return 0;
   }
   Check(expected.lines.size() == protocol.size());

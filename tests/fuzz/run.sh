@@ -13,8 +13,8 @@ seconds=${WRAITHEN_FUZZ_SECONDS:-60}
 source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 
-CXX=clang++ cmake -S "$root" -B "$build" -DWRAITHEN_FUZZ=ON -DWRAITHEN_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The fuzz preset (clang, warnings as errors), in the chosen folder.
+(cd "$root" && cmake --preset fuzz -B "$build")
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"

@@ -1,23 +1,16 @@
 // Checks the text helpers' promises on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "generation/memo_text.h"
 #include "generation/text_helpers.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "tests/fuzz/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wraithen;
+  using fuzz::Check;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   const std::string tidy = NormaliseLine(text);

@@ -9,12 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/memo_text.h"
 #include "generation/phrases.h"
+#include "tests/support/generation.h"
 #include "tests/support/protocol.h"
 
 namespace wraithen {
 namespace {
 
+using test::Generate;
+using test::Generated;
 using test::kAllTests;
 using test::kMarker;
 using test::LineError;
@@ -37,27 +41,21 @@ class GeneratePhantomsTest : public testing::TestWithParam<Case> {};
 
 TEST_P(GeneratePhantomsTest, GivesLinesOrOneMessage) {
   const Case& c = GetParam();
-  const std::vector<std::string_view> protocol(c.protocol.begin(), c.protocol.end());
   for (const CompetitionType type : {ctTeam, ctIndividual}) {
     const char* const form = type == ctTeam ? "team" : "individual";
     const std::vector<std::string>& expected = type == ctTeam ? c.team : c.individual;
     TaskList tasks;
     ASSERT_EQ(BuildTaskList(tasks, c.tasks), std::nullopt);
-    const GenerationResult result = GeneratePhantoms(protocol, c.start, type, tasks);
-    EXPECT_EQ(result.message, c.message) << form;
-    EXPECT_EQ(test::Lines(result.text), expected) << form;
-    EXPECT_EQ(result.failedLine.has_value(), c.message.has_value()) << form;
-    // Every line, the last too, ends with CR LF.
-    EXPECT_TRUE(result.text.empty() || result.text.ends_with("\r\n")) << form;
-
-    // The same protocol as one text, with each kind of line break.
+    // The protocol as one text, with each kind of line break.
     for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
       std::string text;
       for (const std::string& line : c.protocol) text += line + std::string(lineBreak);
-      const GenerationResult fromText = GeneratePhantomsFromText(text, c.start, type, tasks);
-      EXPECT_EQ(fromText.message, result.message) << form;
-      EXPECT_EQ(fromText.text, result.text) << form;
-      EXPECT_EQ(fromText.failedLine, result.failedLine) << form;
+      const Generated result = Generate(text, c.start, type, tasks);
+      EXPECT_EQ(result.message(), c.message) << form;
+      EXPECT_EQ(test::Lines(result.text), expected) << form;
+      EXPECT_EQ(result.failedLine().has_value(), c.message.has_value()) << form;
+      // Every line, the last too, ends with CR LF.
+      EXPECT_TRUE(result.text.empty() || result.text.ends_with("\r\n")) << form;
     }
   }
 }
@@ -270,44 +268,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GeneratePhantoms, NamesTheFailingLineByItsZeroBasedIndex) {
-  std::vector<std::string> storage(12, Submission("1", "09:00:00", "N", "Sum 1"));
-  storage.push_back(Submission("1", "09:00:00", "N", "Nothing 1"));
-  const std::vector<std::string_view> protocol(storage.begin(), storage.end());
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += Submission("1", "09:00:00", "N", "Sum 1") + "\r\n";
+  text += Submission("1", "09:00:00", "N", "Nothing 1");
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
-  const GenerationResult result = GeneratePhantoms(protocol, "09:00", ctTeam, tasks);
-  EXPECT_EQ(result.message, LineError(12, UnknownTaskEnding));
-  EXPECT_EQ(result.failedLine, 12u);
+  const Generated result = Generate(text, "09:00", ctTeam, tasks);
+  EXPECT_EQ(result.message(), LineError(12, UnknownTaskEnding));
+  EXPECT_EQ(result.failedLine(), 12u);
 }
 
-TEST(RebuildAndGenerate, RebuildsTheListEveryRun) {
-  TaskList tasks;
-  const std::string line = "1 09:00:00 1 1 N(" + kMarker + "C) Max 1";
-  const std::vector<std::string_view> protocol = {line};
-  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), std::nullopt);
-
-  const GenerationResult result =
-      RebuildAndGenerate(tasks, {"Max"}, protocol, "09:00", ctIndividual);
-  EXPECT_EQ(result.text, "N_ZQ1,---,---,1,1\r\n");
-  EXPECT_EQ(tasks.TaskCount, 1);
-}
-
-TEST(RebuildAndGenerate, RefusesTooManyTasksWithoutLines) {
-  std::vector<std::string> names;
-  for (int i = 0; i <= kTaskCapacity; ++i) names.push_back("T" + std::to_string(i));
-  const std::vector<std::string_view> taskLines(names.begin(), names.end());
-  const std::string good = Submission("1", "09:00:00", "N", "T0 1");
-  TaskList tasks;
-  const GenerationResult result = RebuildAndGenerate(tasks, taskLines, {good}, "09:00", ctTeam);
-  EXPECT_EQ(result.message, TooManyTasksMessage);
-  EXPECT_TRUE(result.text.empty());
-  EXPECT_FALSE(result.failedLine);
-}
-
-// Protocol texts built from good and bad lines with every kind of break:
-// the text's own reading agrees with GeneratePhantoms on the lines
-// SplitLines gives.
-TEST(GeneratePhantomsFromText, AgreesWithTheLinesSplitLinesGives) {
+// Protocol texts built from good and bad lines with every kind of break: a
+// whole text gives what its lines give one by one, last line first, or the
+// message of the first bad line, with that line's index.
+TEST(GeneratePhantoms, GivesWhatItsLinesGiveOneByOne) {
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   const std::string good = Submission("1", "09:10:00", "A", "Sum 1 " + kOk);
@@ -324,20 +298,30 @@ TEST(GeneratePhantomsFromText, AgreesWithTheLinesSplitLinesGives) {
       }
     }
   }
+  const std::string firstLine = std::string(LineErrorPrefix) + "0";
   for (const std::string& text : texts) {
     for (const CompetitionType type : {ctTeam, ctIndividual}) {
-      const GenerationResult fromLines = GeneratePhantoms(SplitLines(text), "09:00", type, tasks);
-      const GenerationResult fromText = GeneratePhantomsFromText(text, "09:00", type, tasks);
-      ASSERT_EQ(fromText.text, fromLines.text) << text;
-      ASSERT_EQ(fromText.message, fromLines.message) << text;
-      ASSERT_EQ(fromText.failedLine, fromLines.failedLine) << text;
+      Generated expected;
+      const auto lines = SplitLines(text);
+      for (std::size_t i = 0; i < lines.size() && !expected.failure; ++i) {
+        const Generated alone = Generate(std::string(lines[i]) + "\r\n", "09:00", type, tasks);
+        if (alone.failure) {
+          ASSERT_TRUE(alone.failure->message.starts_with(firstLine)) << alone.failure->message;
+          expected = {
+              {},
+              GenerationFailure{LineError(i, alone.failure->message.substr(firstLine.size())), i}};
+        } else {
+          expected.text.insert(0, alone.text);
+        }
+      }
+      ASSERT_EQ(Generate(text, "09:00", type, tasks), expected) << text;
     }
   }
 }
 
 // A line is read with at most 4096 characters: a verdict phrase that ends at
 // the 4096th character counts, one that ends a character later does not.
-TEST(GeneratePhantomsFromText, ReadsAt4096CharactersOfALine) {
+TEST(GeneratePhantoms, ReadsAt4096CharactersOfALine) {
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   const std::string front = Submission("1", "09:00:00", "N", "Sum 7 ");
@@ -355,15 +339,13 @@ TEST(GeneratePhantomsFromText, ReadsAt4096CharactersOfALine) {
       {front + "x" + fits.substr(front.size()), "00:00:00,N_ZQ1,---,---,1,Bad,7\r\n"},
   };
   for (const auto& c : cases) {
-    const GenerationResult result = GeneratePhantomsFromText(c.text, "09:00", ctTeam, tasks);
-    EXPECT_EQ(result.text, c.expected);
-    EXPECT_EQ(result.text, GeneratePhantoms(SplitLines(c.text), "09:00", ctTeam, tasks).text);
+    EXPECT_EQ(Generate(c.text, "09:00", ctTeam, tasks).text, c.expected);
   }
 }
 
 // The first bad line in protocol order decides, however many good lines
 // stand before it, and nothing is given but its message.
-TEST(GeneratePhantomsFromText, StopsAtTheFirstBadLineAfterManyGoodOnes) {
+TEST(GeneratePhantoms, StopsAtTheFirstBadLineAfterManyGoodOnes) {
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   std::string text;
@@ -371,29 +353,29 @@ TEST(GeneratePhantomsFromText, StopsAtTheFirstBadLineAfterManyGoodOnes) {
   text += Submission("1", "09:00:00", "N", "Nothing 1") + "\n";
   text += Submission("1", "08:00:00", "N", "Sum 1") + "\r";
   text += Submission("1", "09:00:00", "N", "Sum 1");
-  const GenerationResult result = GeneratePhantomsFromText(text, "09:00", ctTeam, tasks);
-  EXPECT_EQ(result.message, LineError(20000, UnknownTaskEnding));
-  EXPECT_EQ(result.failedLine, 20000u);
+  const Generated result = Generate(text, "09:00", ctTeam, tasks);
+  EXPECT_EQ(result.message(), LineError(20000, UnknownTaskEnding));
+  EXPECT_EQ(result.failedLine(), 20000u);
   EXPECT_TRUE(result.text.empty());
 }
 
-TEST(GeneratePhantomsInto, WritesAtTheEndOfTheRoomAndTouchesNothingElse) {
+TEST(GeneratePhantoms, WritesAtTheEndOfTheBufferAndTouchesNothingElse) {
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   const std::string text = Submission("1", "09:00:00", "A", "Sum 1") + "\r\n" +
                            Submission("2", "09:00:01", "B", "Max 2 " + kOk);
-  std::vector<char> room(PhantomTextRoom(text.size()), '#');
-  const PhantomTextView result = GeneratePhantomsInto(room, text, "09:00", ctTeam, tasks);
-  ASSERT_FALSE(result.message);
-  EXPECT_EQ(result.text, "00:00:01,B_ZQ2,---,---,2,Ok,2\r\n00:00:00,A_ZQ1,---,---,1,Bad,1\r\n");
-  EXPECT_EQ(result.text.data() + result.text.size(), room.data() + room.size());
-  const auto untouched = static_cast<std::size_t>(result.text.data() - room.data());
-  EXPECT_EQ(std::string(room.data(), untouched), std::string(untouched, '#'));
+  std::vector<char> buffer(MaxPhantomTextSize(text.size()), '#');
+  const GenerationResult result = GeneratePhantoms(buffer, text, "09:00", ctTeam, tasks);
+  ASSERT_FALSE(result.failure());
+  EXPECT_EQ(result.text(), "00:00:01,B_ZQ2,---,---,2,Ok,2\r\n00:00:00,A_ZQ1,---,---,1,Bad,1\r\n");
+  EXPECT_EQ(result.text().data() + result.text().size(), buffer.data() + buffer.size());
+  const auto untouched = static_cast<std::size_t>(result.text().data() - buffer.data());
+  EXPECT_EQ(std::string(buffer.data(), untouched), std::string(untouched, '#'));
 }
 
-// The room as counted holds the densest phantom lines: short lines with the
-// longest hours, a three-digit task number and "Bad".
-TEST(GeneratePhantomsInto, TheCountedRoomHoldsTheDensestLines) {
+// A buffer of MaxPhantomTextSize holds the densest phantom lines: short lines
+// with the longest hours, a three-digit task number and "Bad".
+TEST(GeneratePhantoms, TheBoundHoldsTheDensestLines) {
   std::vector<std::string> names;
   for (int i = 1; i <= kTaskCapacity; ++i) names.push_back("T" + std::to_string(i));
   const std::vector<std::string_view> taskLines(names.begin(), names.end());
@@ -406,32 +388,22 @@ TEST(GeneratePhantomsInto, TheCountedRoomHoldsTheDensestLines) {
     text += "1 9 3 4 " + kMarker + ")xT100\r";
   }
   for (const CompetitionType type : {ctTeam, ctIndividual}) {
-    std::vector<char> room(PhantomTextRoom(text.size()));
-    const PhantomTextView result = GeneratePhantomsInto(room, text, start, type, tasks);
-    ASSERT_FALSE(result.message) << *result.message;
-    EXPECT_EQ(result.text, GeneratePhantoms(SplitLines(text), start, type, tasks).text);
-    EXPECT_TRUE(result.text.starts_with(
+    std::vector<char> buffer(MaxPhantomTextSize(text.size()));
+    const GenerationResult result = GeneratePhantoms(buffer, text, start, type, tasks);
+    ASSERT_FALSE(result.failure()) << result.failure()->message;
+    EXPECT_EQ(test::Lines(result.text()).size(), 2000u);
+    EXPECT_TRUE(result.text().starts_with(
         type == ctTeam ? "2183871565:22:17,_ZQ1,---,---,100,Bad,\r\n" : "_ZQ1,---,---,100,\r\n"))
-        << result.text.substr(0, 50);
+        << result.text().substr(0, 50);
   }
 }
 
-TEST(GeneratePhantomsIntoDeathTest, RefusesARoomSmallerThanCounted) {
+TEST(GeneratePhantomsDeathTest, RefusesABufferSmallerThanTheBound) {
   TaskList tasks;
   ASSERT_EQ(BuildTaskList(tasks, kSumMax), std::nullopt);
   const std::string text = Submission("1", "09:00:00", "A", "Sum 1");
-  std::vector<char> room(PhantomTextRoom(text.size()) - 1);
-  EXPECT_DEATH((void)GeneratePhantomsInto(room, text, "09:00", ctTeam, tasks), "");
-}
-
-TEST(RebuildAndGenerateFromText, RebuildsTheListAndReadsTheText) {
-  TaskList tasks;
-  ASSERT_EQ(BuildTaskList(tasks, {"Old", "Max", "Other"}), std::nullopt);
-  const std::string text = "1 09:00:00 1 1 N(" + kMarker + "C) Max 1\r\n";
-  const GenerationResult result =
-      RebuildAndGenerateFromText(tasks, {"Max"}, text, "09:00", ctIndividual);
-  EXPECT_EQ(result.text, "N_ZQ1,---,---,1,1\r\n");
-  EXPECT_EQ(tasks.TaskCount, 1);
+  std::vector<char> buffer(MaxPhantomTextSize(text.size()) - 1);
+  EXPECT_DEATH((void)GeneratePhantoms(buffer, text, "09:00", ctTeam, tasks), "");
 }
 
 }  // namespace

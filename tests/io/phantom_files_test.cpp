@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/files.h"
+#include "tests/support/gtest_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,10 +17,7 @@ namespace wraithen {
 namespace {
 
 using test::ReadBytes;
-
-void Write(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(test::WriteBytes(path, bytes));
-}
+using test::Write;
 
 class PhantomFilesTest : public testing::Test {
  protected:

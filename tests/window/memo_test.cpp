@@ -82,7 +82,8 @@ class MemoTest : public QObject {
 
   // The text that is saved keeps every character in its place and ends every
   // line that the memo shows with CR LF. It is read block by block, and reads
-  // as the document's whole raw text does.
+  // as the document's whole raw text does (ReadMemoLines' reading, which the
+  // fuzzer checks against the batch's).
   void SavesEachCharacterInItsPlace_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("saved");

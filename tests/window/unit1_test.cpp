@@ -330,26 +330,33 @@ class Unit1Test : public QObject {
     }
   }
 
-  void generatesTeamLinesAfterTheExistingText() {
+  // The phantom lines go after what the phantoms memo holds: behind a break
+  // of their own when its last line has none.
+  void generatesLinesAfterTheExistingText_data() {
+    QTest::addColumn<int>("typeRow");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("phantoms");
+    QTest::newRow("team, after a line without a break")
+        << 0 << u"typed"_qs << int{ctTeam}
+        << u"typed\r\n01:02:31,Sidorova_ZQ21,---,---,1,Bad,0\r\n"
+           u"00:12:05,Петров_ZQ17,---,---,2,Ok,10"_qs;
+    QTest::newRow("individual, after a break")
+        << 1 << u"typed\n"_qs << int{ctIndividual}
+        << u"typed\r\nSidorova_ZQ21,---,---,1,0\r\nПетров_ZQ17,---,---,2,10\r\n"_qs;
+  }
+  void generatesLinesAfterTheExistingText() {
+    QFETCH(int, typeRow);
+    QFETCH(QString, existing);
+    QFETCH(int, type);
+    QFETCH(QString, phantoms);
     FillExample();
-    form_->fant->setPlainText(u"typed"_qs);  // no break at the end
-    ChooseType(0);
+    form_->fant->setPlainText(existing);
+    ChooseType(typeRow);
     Click(form_->Button1);
     QVERIFY(dialogs_.messages.empty());
-    QCOMPARE(form_->competitionType(), ctTeam);
-    QCOMPARE(form_->fant->Text1251(),
-             ToCp1251(u"typed\r\n01:02:31,Sidorova_ZQ21,---,---,1,Bad,0\r\n"
-                      u"00:12:05,Петров_ZQ17,---,---,2,Ok,10"_qs));
-  }
-
-  void generatesIndividualLinesAfterABreak() {
-    FillExample();
-    form_->fant->setPlainText(u"typed\n"_qs);
-    ChooseType(1);
-    Click(form_->Button1);
-    QCOMPARE(form_->competitionType(), ctIndividual);
-    QCOMPARE(form_->fant->Text1251(),
-             ToCp1251(u"typed\r\nSidorova_ZQ21,---,---,1,0\r\nПетров_ZQ17,---,---,2,10\r\n"_qs));
+    QCOMPARE(form_->competitionType(), static_cast<CompetitionType>(type));
+    QCOMPARE(form_->fant->Text1251(), ToCp1251(phantoms));
   }
 
   void generatingTwiceAppendsTwice() {
