@@ -219,6 +219,9 @@ QByteArray ToCp1251(QStringView text) {
   return bytes;
 }
 
+// Only a character without a form comes back as something else: a "?".
+bool FitsCp1251(QStringView text) { return FromCp1251(ToCp1251(text)) == text; }
+
 QByteArray LinesToCp1251(QStringView text) {
   QByteArray bytes;
   EncodeOnto<true>(bytes, text);

@@ -15,6 +15,10 @@ namespace wraithen {
 // surrogate pair and a lone surrogate. U+0098 becomes byte 0x98.
 QByteArray ToCp1251(QStringView text);
 
+// Whether every character of `text` has a Windows-1251 form, so that
+// ToCp1251 keeps it as it is rather than putting a "?" in its place.
+bool FitsCp1251(QStringView text);
+
 // Decodes Windows-1251 bytes, one character per byte; byte 0x98, unassigned in
 // the code page, becomes U+0098, so every byte comes back through ToCp1251.
 QString FromCp1251(QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #include "io/phantom_files.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -20,16 +21,26 @@ qsizetype LastSeparator(const QString& path) {
 #endif
 }
 
-bool SameFileName(const QString& a, const QString& b) {
-#ifdef Q_OS_WIN
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-#else
-  return a == b;
-#endif
+// A file name as the file system keeps it: Windows drops the dots and blanks
+// at its end, and so does a FAT volume on Linux.
+QStringView StoredName(QStringView name) {
+  while (name.endsWith(u'.') || name.endsWith(u' ')) name.chop(1);
+  return name;
 }
 
+// Names are compared without regard to letter case on every host: a FAT or
+// NTFS volume (a USB stick, a network share) is case-insensitive on Linux
+// too, and there a companion named in other letters replaces the phantoms.
+bool SameFileName(QStringView a, QStringView b) {
+  return StoredName(a).compare(StoredName(b), Qt::CaseInsensitive) == 0;
+}
+
+// The file as the operator chose it, with the system's folder separator, and
+// one period after the system's reason, which may bring its own.
 QString WriteFailure(const QString& path, const QString& reason) {
-  return QStringLiteral("Не удалось записать файл %1: %2.").arg(path, reason);
+  const QString why = reason.trimmed();
+  return QStringLiteral("Не удалось записать файл %1: %2%3")
+      .arg(QDir::toNativeSeparators(path), why, why.endsWith(u'.') ? QString() : u"."_qs);
 }
 
 // A write that fails on a full disk or a size limit can leave Qt with no
@@ -72,6 +83,12 @@ std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayV
   const QString bareName = phantomPath.mid(separator + 1);
   const QString companionName = CompanionFileName(type);
 
+  // The companion names the phantom file in Windows-1251; a name it cannot
+  // hold would name a file that does not exist.
+  if (!FitsCp1251(bareName)) {
+    return QStringLiteral("Имя файла фантомов %1 нельзя записать в кодировке Windows-1251.")
+        .arg(bareName);
+  }
   // The companion would overwrite the phantom file it describes.
   if (SameFileName(bareName, companionName)) {
     return QStringLiteral("Файл фантомов не может называться %1.").arg(companionName);

@@ -9,6 +9,7 @@ WRAITHEN_PACKAGES=(
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n locales
   fonts-liberation2 openbox x11-utils
+  dosfstools fusefat
 )
 
 # The window's tests run under these locales; the C library speaks a

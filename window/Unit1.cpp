@@ -143,8 +143,7 @@ void TForm1::CreateControls(QWidget* client) {
   Log = Place(new Memo(client), u"Log"_qs, {8, 32, 385, 409});
   GroupBox1 = Caption(client, u"GroupBox1"_qs, {8, 16, 385, 17}, u"Протокол"_qs, Log);
 
-  TOlymp = Place(new QListWidget(client), u"TOlymp"_qs, {8, 472, 145, 33});
-  TOlymp->setSelectionMode(QAbstractItemView::SingleSelection);
+  TOlymp = Place(new TypeList(client), u"TOlymp"_qs, {8, 472, 145, 33});
   TOlymp->setUniformItemSizes(true);
   for (const QString& item : {u"Командные соревнования"_qs, u"Личные соревнования"_qs}) {
     auto* entry = new QListWidgetItem(item, TOlymp);
@@ -253,9 +252,11 @@ GenerationResult TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer) {
                           CompetitionType_, TaskList_);
 }
 
-void TForm1::Button2Click() { Log->clear(); }
+// A mistaken click is taken back with Undo: the protocol may be hard to copy
+// out again, and the phantoms may not be saved yet.
+void TForm1::Button2Click() { Log->ClearUndoably(); }
 
-void TForm1::Button3Click() { fant->clear(); }
+void TForm1::Button3Click() { fant->ClearUndoably(); }
 
 void TForm1::N1Click() { SavePhantoms(); }
 

@@ -13,11 +13,11 @@
 #include "generation/task_list.h"
 #include "window/dialogs.h"
 #include "window/memo.h"
+#include "window/type_list.h"
 
 class QAction;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 
@@ -50,7 +50,7 @@ class TForm1 : public QMainWindow {
 
   Memo* Log;
   QGroupBox* GroupBox1;
-  QListWidget* TOlymp;
+  TypeList* TOlymp;
   QGroupBox* GroupBox2;
   Memo* tasks;
   QGroupBox* GroupBox3;

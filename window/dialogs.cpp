@@ -28,7 +28,11 @@ class CentredMessageBox : public QMessageBox {
  public:
   CentredMessageBox(const QString& caption, const QString& text, QWidget* parent)
       : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent),
-        margins_(parent ? FrameMargins(*parent->window()) : QMargins()) {}
+        margins_(parent ? FrameMargins(*parent->window()) : QMargins()) {
+    // Messages quote file names and protocol text: "<" or "&" in them is
+    // text, never markup.
+    setTextFormat(Qt::PlainText);
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {

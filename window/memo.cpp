@@ -52,6 +52,12 @@ void Memo::AppendLines(std::string_view linesText) {
   cursor.endEditBlock();
 }
 
+void Memo::ClearUndoably() {
+  QTextCursor cursor(document());
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+}
+
 void Memo::SelectLine(int index) {
   // Lines are counted as they are read: a U+2028 inside a block ends a line
   // too, so a block may hold several.

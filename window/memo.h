@@ -31,6 +31,10 @@ class Memo : public QPlainTextEdit {
   // Windows-1251 text, each line followed by CR LF.
   void AppendLines(std::string_view linesText);
 
+  // Empties the text in one edit that Undo takes back, unlike clear(), which
+  // also forgets the undo history.
+  void ClearUndoably();
+
   // Puts the caret on line `index` (0-based) and selects that line.
   void SelectLine(int index);
 };

@@ -273,14 +273,32 @@ TEST_F(BatchTest, AFailedWriteNamesTheFile) {
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", target});
   EXPECT_EQ(run.status, kExitCannotRun);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Не удалось записать файл " + target + ": "), std::string::npos)
-      << run.err;
+  const std::string shown = QDir::toNativeSeparators(QString::fromStdString(target)).toStdString();
+  EXPECT_NE(run.err.find("Не удалось записать файл " + shown + ": "), std::string::npos) << run.err;
+}
 
-  const BatchRun refused = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
-                                    "--output", Path("fantoms.cfg")});
-  EXPECT_EQ(refused.status, kExitCannotRun);
-  EXPECT_EQ(refused.err, "wraithen-batch: Файл фантомов не может называться fantoms.cfg.\n");
-  EXPECT_EQ(Files(), QStringList());
+// Names that would lose the phantoms or name them wrongly in the companion
+// are refused before anything is written.
+TEST_F(BatchTest, RefusesOutputNamesThatLoseThePhantoms) {
+  const struct {
+    const char* type;
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"team", "fantoms.cfg", "Файл фантомов не может называться fantoms.cfg."},
+      {"individual", "PFANTOMS.CFG", "Файл фантомов не может называться pfantoms.cfg."},
+      {"team", "Fantoms.Cfg", "Файл фантомов не может называться fantoms.cfg."},
+      {"team", "fantoms.cfg.", "Файл фантомов не может называться fantoms.cfg."},
+      {"team", "итог☃.txt",
+       "Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."},
+  };
+  for (const auto& c : cases) {
+    const BatchRun refused = RunWith(
+        {"--type", c.type, "--tasks", Tasks(), "--protocol", Protocol(), "--output", Path(c.name)});
+    EXPECT_EQ(refused.status, kExitCannotRun) << c.name;
+    EXPECT_EQ(refused.err, std::string("wraithen-batch: ") + c.message + "\n");
+    EXPECT_EQ(Files(), QStringList()) << c.name;
+  }
 }
 
 TEST_F(BatchTest, PrintsHelpAndVersion) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/cp1251.h"
 #include "tests/support/gtest_files.h"
 
 #include <QDir>
@@ -97,6 +98,49 @@ TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\npfantoms.cfg\r\n");
 }
 
+// On a case-insensitive volume (every Windows one, and a FAT or NTFS stick
+// or share on Linux) these name the companion's file itself, and so do names
+// with the dots and blanks at their end that such volumes drop.
+TEST_F(PhantomFilesTest, RefusesTheCompanionsNameInAnyLetterCase) {
+  const struct {
+    const char* name;
+    CompetitionType type;
+    const char* companion;
+  } cases[] = {
+      {"PFANTOMS.CFG", ctIndividual, "pfantoms.cfg"},
+      {"Fantoms.Cfg", ctTeam, "fantoms.cfg"},
+      {"FANTOMS.cfg", ctNone, "fantoms.cfg"},
+      {"fantoms.cfg.", ctTeam, "fantoms.cfg"},
+      {"pFantoms.cfg. .", ctIndividual, "pfantoms.cfg"},
+      {"fantoms.cfg  ", ctTeam, "fantoms.cfg"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    EXPECT_EQ(WritePhantomFiles(dir.filePath(c.name), "new", "ZQ", c.type),
+              std::optional(u"Файл фантомов не может называться %1."_qs.arg(c.companion)))
+        << c.name;
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.name;
+  }
+}
+
+// The companion's second line must name the phantom file; a character that
+// Windows-1251 has no form for would come out as "?", naming no file.
+TEST_F(PhantomFilesTest, RefusesANameThatWindows1251CannotHold) {
+  for (const QString& name : {u"итог☃.txt"_qs, u"😀"_qs, u"résumé‐1.txt"_qs}) {
+    QTemporaryDir dir;
+    EXPECT_EQ(WritePhantomFiles(dir.filePath(name), "x", "ZQ", ctTeam),
+              std::optional(
+                  u"Имя файла фантомов %1 нельзя записать в кодировке Windows-1251."_qs.arg(name)));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << name.toStdString();
+  }
+  // Only the bare name goes into the companion: the folder may be named in
+  // any characters, and every character the code page has is a good name.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(u"☃ итоги"_qs));
+  const QString good = u"№1 «финал» €.txt"_qs;
+  ASSERT_EQ(WritePhantomFiles(Path(u"☃ итоги/"_qs + good), "x", "ZQ", ctTeam), std::nullopt);
+  EXPECT_EQ(ReadBytes(Path(u"☃ итоги/fantoms.cfg"_qs)), "ZQ\r\n" + ToCp1251(good) + "\r\n");
+}
+
 TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("taken"));
   const struct {
@@ -104,8 +148,12 @@ TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
   } cases[] = {{Path("missing/ph.txt")}, {Path("taken")}, {Path("taken/")}};
   for (const auto& c : cases) {
     const QString failure = WritePhantomFiles(c.path, "x", "ZQ", ctTeam).value_or(QString());
-    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs + c.path + u": "_qs))
+    // The path as the operator's system writes it; one period at the end,
+    // whether or not the system's reason brings its own (Windows' do).
+    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs +
+                                   QDir::toNativeSeparators(c.path) + u": "_qs))
         << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(u'.') && !failure.endsWith(u".."_qs)) << failure.toStdString();
   }
   EXPECT_EQ(Files(), QStringList({"taken"}));
 }
@@ -149,6 +197,7 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
     const FileSizeLimit limit(1024);
     failure = WritePhantomFiles(Path("ph.txt"), QByteArray(64 * 1024, 'x'), "ZQ", ctTeam);
   }
+  // The system's reason without a period of its own gets one.
   EXPECT_EQ(failure, u"Не удалось записать файл "_qs + Path("ph.txt") + u": File too large."_qs);
   EXPECT_EQ(ReadBytes(Path("ph.txt")), "earlier phantoms\r\n");
   EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "earlier companion\r\n");

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -330,6 +332,82 @@ class Unit1Test : public QObject {
     }
   }
 
+  // Once a type is chosen, nothing the operator or an assistive tool does
+  // leaves the list with no choice, so Generate never falls back to none.
+  void keepsTheChosenTypeChosen_data() {
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("how");
+    for (const int row : {0, 1}) {
+      const QByteArray type = row == 0 ? "team: " : "individual: ";
+      for (const char* how : {"Ctrl+Space", "Ctrl+click", "click below the items",
+                              "accessible toggle", "accessible unselect", "clear selection"}) {
+        QTest::newRow((type + how).constData()) << row << QString::fromLatin1(how);
+      }
+    }
+  }
+  void keepsTheChosenTypeChosen() {
+    QFETCH(int, chosen);
+    QFETCH(QString, how);
+    QListWidget* list = form_->TOlymp;
+    ChooseType(chosen);
+    QCOMPARE(list->selectedItems(), QList{list->item(chosen)});
+    const QRect item = list->visualItemRect(list->item(chosen));
+    if (how == u"Ctrl+Space") {
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    } else if (how == u"Ctrl+click") {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
+    } else if (how == u"click below the items") {
+      const QRect last = list->visualItemRect(list->item(1));
+      QVERIFY(last.bottom() + 2 < list->viewport()->height());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        QPoint(last.center().x(), last.bottom() + 2));
+    } else if (how.startsWith(u"accessible")) {
+      QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+      QVERIFY(table && table->tableInterface());
+      if (how == u"accessible unselect") {
+        table->tableInterface()->unselectRow(chosen);
+      } else {
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(chosen, 0);
+        QVERIFY(cell && cell->actionInterface());
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      }
+    } else {
+      list->clearSelection();
+    }
+    QCOMPARE(list->selectedItems(), QList{list->item(chosen)});
+    Click(form_->Button1);
+    QCOMPARE(form_->competitionType(), chosen == 0 ? ctTeam : ctIndividual);
+    QVERIFY(!dialogs_.MessageTexts().contains(u"Выберите тип соревнования!"_qs));
+  }
+
+  // Before anything is chosen the first of these keys chooses the first type,
+  // as in a list box, though the view's current row already sits on it;
+  // after that the keys move as usual.
+  void theFirstKeyChoosesTheFirstType_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::newRow("Home") << int(Qt::Key_Home);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void theFirstKeyChoosesTheFirstType() {
+    QFETCH(int, key);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->Log->setFocus();
+    QTest::keyClick(form_->Log, Qt::Key_Tab);
+    QListWidget* list = form_->TOlymp;
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(list->selectedItems().isEmpty());
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(list->selectedItems(), QList{list->item(0)});
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectedItems(), QList{list->item(1)});
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->selectedItems(), QList{list->item(0)});
+  }
+
   // The phantom lines go after what the phantoms memo holds: behind a break
   // of their own when its last line has none.
   void generatesLinesAfterTheExistingText_data() {
@@ -436,6 +514,39 @@ class Unit1Test : public QObject {
     QCOMPARE(form_->competitionType(), ctTeam);
   }
 
+  // A mistaken "Очистить" is taken back by Undo, with the keyboard or the
+  // memo's own menu, to the exact text.
+  void undoBringsBackWhatAClearEmptied_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("fromMenu");
+    for (const char* button : {"Button2", "Button3"}) {
+      QTest::newRow((button + QByteArray(" Ctrl+Z")).constData()) << button << false;
+      QTest::newRow((button + QByteArray(" menu")).constData()) << button << true;
+    }
+  }
+  void undoBringsBackWhatAClearEmptied() {
+    QFETCH(QString, button);
+    QFETCH(bool, fromMenu);
+    Memo* memo = button == u"Button2" ? form_->Log : form_->fant;
+    const QString text =
+        Submission(u"17"_qs, u"09:12:05"_qs, u"Петров"_qs, u"Max 10 "_qs + kAllTests) +
+        u"\r\n\u00a0 x\r\nlast"_qs;
+    Paste(memo, text);
+    const QByteArray before = memo->Text1251();
+    Click(form_->findChild<QPushButton*>(button));
+    QVERIFY(memo->document()->isEmpty());
+    if (fromMenu) {
+      std::unique_ptr<QMenu> menu(memo->createStandardContextMenu());
+      auto* undo = menu->findChild<QAction*>(u"edit-undo"_qs);
+      QVERIFY(undo && undo->isEnabled());
+      undo->trigger();
+    } else {
+      memo->setFocus();
+      QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(memo->Text1251(), before);
+  }
+
   void savesBothFilesByteForByte() {
     FillExample();
     ChooseType(1);
@@ -480,14 +591,85 @@ class Unit1Test : public QObject {
              QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
   }
 
+  // Names that would lose the phantoms or that the companion cannot name
+  // are refused with one message, and nothing is written.
+  void refusesANameThatLosesThePhantoms_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString companion = u"Файл фантомов не может называться %1."_qs;
+    QTest::newRow("individual, upper case")
+        << 1 << u"PFANTOMS.CFG"_qs << companion.arg(u"pfantoms.cfg"_qs);
+    QTest::newRow("team, mixed case") << 0 << u"Fantoms.Cfg"_qs << companion.arg(u"fantoms.cfg"_qs);
+    QTest::newRow("team, a dot after")
+        << 0 << u"fantoms.cfg."_qs << companion.arg(u"fantoms.cfg"_qs);
+    QTest::newRow("outside Windows-1251")
+        << 0 << u"итог☃.txt"_qs
+        << u"Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."_qs;
+  }
+  void refusesANameThatLosesThePhantoms() {
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    FillExample();
+    ChooseType(type);
+    Click(form_->Button1);
+    dialogs_.answers = {Path(name)};
+    QVERIFY(ChooseMenu(form_->N1));
+    QCOMPARE(dialogs_.MessageTexts(), QStringList{message});
+    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+  }
+
+  // The real message box shows a file name exactly as chosen, whatever
+  // characters it holds: it is text, not markup.
+  void showsAFileNameInAMessageAsItStands_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("tags") << u"<b>жирный</b>"_qs;
+    QTest::newRow("ampersand") << u"a & b"_qs;
+    QTest::newRow("entity") << u"&amp;"_qs;
+    QTest::newRow("entity and tag") << u"&lt;<i>x</i>"_qs;
+    QTest::newRow("lone >") << u"x > y"_qs;
+  }
+  void showsAFileNameInAMessageAsItStands() {
+    QFETCH(QString, folder);
+    // Real message boxes, and the save dialog answered without a person.
+    struct : QtDialogs {
+      QString answer;
+      std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return answer; }
+    } dialogs;
+    dialogs.answer = Path(folder + u"/ph.txt"_qs);
+    TForm1 form(&dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString shown, read;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_qs);
+      if (label) {
+        shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+        read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+      }
+      box->accept();
+    });
+    poll.start();
+    form.N1Click();
+    const QString prefix =
+        u"Не удалось записать файл "_qs + QDir::toNativeSeparators(dialogs.answer) + u": "_qs;
+    QVERIFY2(shown.startsWith(prefix), qPrintable(shown));
+    QVERIFY2(read.startsWith(prefix), qPrintable(read));
+  }
+
   void reportsAFolderThatCannotBeWritten() {
     const QString target = Path(u"no such folder/ph.txt"_qs);
     dialogs_.answers = {target};
     QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(dialogs_.messages.size(), 1u);
-    QVERIFY2(
-        dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs + target + u": "_qs),
-        qPrintable(dialogs_.messages[0].text));
+    QVERIFY2(dialogs_.messages[0].text.startsWith(u"Не удалось записать файл "_qs +
+                                                  QDir::toNativeSeparators(target) + u": "_qs),
+             qPrintable(dialogs_.messages[0].text));
   }
 
   // The real message box, whatever its text's length, is centred on the
