@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "io/cp1251.h"
+#include "tests/support/captions.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/files.h"
 #include "tests/support/message_box.h"
@@ -43,32 +44,6 @@ QString Submission(const QString& first, const QString& time, const QString& nam
 }
 
 const QString kAllTests = FromCp1251(test::kAllTests);
-
-// The style options that the controls paint their texts with.
-struct ButtonOption : QPushButton {
-  static QStyleOptionButton Of(const QPushButton& button) {
-    QStyleOptionButton option;
-    (button.*(&ButtonOption::initStyleOption))(&option);
-    return option;
-  }
-};
-struct GroupBoxOption : QGroupBox {
-  static QStyleOptionGroupBox Of(const QGroupBox& box) {
-    QStyleOptionGroupBox option;
-    (box.*(&GroupBoxOption::initStyleOption))(&option);
-    return option;
-  }
-};
-struct ItemOption : QListView {
-  static QStyleOptionViewItem Of(const QListWidget& list, int row) {
-    QStyleOptionViewItem option;
-    (list.*(&ItemOption::initViewItemOption))(&option);
-    option.rect = list.visualItemRect(list.item(row));
-    option.text = list.item(row)->text();
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    return option;
-  }
-};
 
 }  // namespace
 
@@ -202,63 +177,17 @@ class Unit1Test : public QObject {
 
   // Each caption, list item and button text fits whole, in width and height,
   // in the place that the style gives it within its control.
-  void showsEveryTextWhole_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("item");
-    for (const char* box :
-         {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6"}) {
-      QTest::newRow(box) << QString::fromLatin1(box) << -1;
-    }
-    QTest::newRow("TOlymp team") << u"TOlymp"_qs << 0;
-    QTest::newRow("TOlymp individual") << u"TOlymp"_qs << 1;
-    for (const char* button : {"Button1", "Button2", "Button3"}) {
-      QTest::newRow(button) << QString::fromLatin1(button) << -1;
-    }
-  }
   void showsEveryTextWhole() {
 #ifdef Q_OS_WIN
     // Under wine the fonts are wine's own, not those of a Windows system, and
     // the Windows style gives the 17-pixel strips less room than they draw in.
     QSKIP("text fit is checked with the Linux build's fonts");
 #endif
-    QFETCH(QString, control);
-    QFETCH(int, item);
-    auto* widget = form_->findChild<QWidget*>(control);
-    QVERIFY(widget);
-    const QStyle* style = widget->style();
-    const QFontMetrics metrics(widget->font());
-    QString text;
-    QRect room;
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-      // The style sizes the label to its text; it must lie within the box.
-      const QStyleOptionGroupBox option = GroupBoxOption::Of(*box);
-      text = box->title();
-      const QRect label =
-          style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-      QVERIFY2(box->rect().contains(label), qPrintable(QDebug::toString(label)));
-      room = label;
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      const QStyleOptionButton option = ButtonOption::Of(*button);
-      text = button->text();
-      room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-      const QStyleOptionViewItem option = ItemOption::Of(*list, item);
-      text = option.text;
-      QVERIFY(list->viewport()->rect().contains(option.rect));
-      // The text is drawn inside the item's text rectangle less a margin on
-      // either side, and elided when it is wider.
-      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list) + 1;
-      room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, list)
-                 .adjusted(margin, 0, -margin, 0);
+    const std::vector<test::Caption> captions = test::Captions(*form_);
+    QCOMPARE(captions.size(), 11u);  // six group boxes, two list items, three buttons
+    for (const test::Caption& caption : captions) {
+      QVERIFY2(caption.Whole(), qPrintable(caption.Describe()));
     }
-    QVERIFY(!text.isEmpty());
-    const QSize needed = metrics.size(Qt::TextShowMnemonic, text);
-    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-             qPrintable(u"%1 needs %2 x %3 in %4 x %5"_qs.arg(text)
-                            .arg(needed.width())
-                            .arg(needed.height())
-                            .arg(room.width())
-                            .arg(room.height())));
   }
 
   void scrollsWhenSmallerThanItsControls() {
