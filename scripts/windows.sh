@@ -393,11 +393,13 @@ check_zip() {
 MSI_PREFIX=$CACHE_DIR/wine64-msi
 
 # Every file of the prefix's C: drive and every registry line that names
-# Wraithen, once wine has written its registry out; wine's own logs and
-# temporary files left aside.
+# Wraithen, once wine has written its registry out; temporary files left
+# aside, and Windows Installer's cache folder, which Windows always has and
+# wine makes at the first install.
 prefix_state() {
     end_wineserver
-    (cd "$WINEPREFIX/drive_c" && find . -path ./users/\*/Temp -prune -o -print | sort)
+    (cd "$WINEPREFIX/drive_c" && find . -path ./users/\*/Temp -prune -o -print |
+        grep -vx './windows/Installer' | sort)
     grep -i wraithen "$WINEPREFIX"/*.reg || true
 }
 

@@ -27,7 +27,7 @@ struct BatchRun {
   std::string err;
 };
 
-class HeldFileTest : public testing::TestWithParam<const char*> {
+class HeldFileTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -54,47 +54,46 @@ class HeldFileTest : public testing::TestWithParam<const char*> {
     return {status, err.str()};
   }
 
+  // Holds `held` while the example is written, then lets it go: the write
+  // fails with one message naming the file, the earlier files stay whole and
+  // no temporary file is left; once the file is free a second write succeeds.
+  void FailsWhileHeldAndSucceedsOnceFree(const QString& held) {
+    const QByteArray expectedPhantoms = ReadBytes(kExamples + "/expected/team/phantoms.txt");
+    const QByteArray expectedCompanion = ReadBytes(kExamples + "/expected/team/fantoms.cfg");
+    ASSERT_NE(expectedPhantoms, "<missing>");
+    ASSERT_NE(expectedCompanion, "<missing>");
+
+    test::HeldFile file(Path(held));
+    ASSERT_TRUE(file.IsHeld());
+    const BatchRun run = Run();
+    file.Release();
+
+    EXPECT_EQ(run.status, kExitCannotRun);
+    const QString message = QString::fromStdString(run.err);
+    EXPECT_TRUE(message.startsWith(u"wraithen-batch: Не удалось записать файл "_qs)) << run.err;
+    EXPECT_TRUE(test::NamesPath(message, Path(held))) << run.err;
+    EXPECT_EQ(message.count(u'\n'), 1) << run.err;
+    // A held phantom file stops before the companion; a held companion comes
+    // after the phantom file was written.
+    const bool phantomsHeld = held == u"phantoms.txt"_qs;
+    EXPECT_EQ(ReadBytes(Path("phantoms.txt")), phantomsHeld ? kEarlierPhantoms : expectedPhantoms);
+    EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), kEarlierCompanion);
+    EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "phantoms.txt"}));  // no temporary file left
+
+    const BatchRun again = Run();
+    EXPECT_EQ(again.status, kExitOk) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadBytes(Path("phantoms.txt")), expectedPhantoms);
+    EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), expectedCompanion);
+    EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "phantoms.txt"}));
+  }
+
   QTemporaryDir dir_;
 };
 
-TEST_P(HeldFileTest, FailsWithAMessageKeepsTheEarlierFileAndSucceedsOnceFree) {
-  const QString held = GetParam();
-  const QByteArray expectedPhantoms = ReadBytes(kExamples + "/expected/team/phantoms.txt");
-  const QByteArray expectedCompanion = ReadBytes(kExamples + "/expected/team/fantoms.cfg");
-  ASSERT_NE(expectedPhantoms, "<missing>");
-  ASSERT_NE(expectedCompanion, "<missing>");
+TEST_F(HeldFileTest, HeldPhantomFile) { FailsWhileHeldAndSucceedsOnceFree("phantoms.txt"); }
 
-  test::HeldFile file(Path(held));
-  ASSERT_TRUE(file.IsHeld());
-  const BatchRun run = Run();
-  file.Release();
-
-  EXPECT_EQ(run.status, kExitCannotRun);
-  const QString message = QString::fromStdString(run.err);
-  EXPECT_TRUE(message.startsWith(u"wraithen-batch: Не удалось записать файл "_qs)) << run.err;
-  EXPECT_TRUE(test::NamesPath(message, Path(held))) << run.err;
-  EXPECT_EQ(message.count(u'\n'), 1) << run.err;
-  // A held phantom file stops before the companion; a held companion comes
-  // after the phantom file was written.
-  const bool phantomsHeld = held == u"phantoms.txt"_qs;
-  EXPECT_EQ(ReadBytes(Path("phantoms.txt")), phantomsHeld ? kEarlierPhantoms : expectedPhantoms);
-  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), kEarlierCompanion);
-  EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "phantoms.txt"}));  // no temporary file left
-
-  const BatchRun again = Run();
-  EXPECT_EQ(again.status, kExitOk) << again.err;
-  EXPECT_EQ(again.err, "");
-  EXPECT_EQ(ReadBytes(Path("phantoms.txt")), expectedPhantoms);
-  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), expectedCompanion);
-  EXPECT_EQ(Files(), QStringList({"fantoms.cfg", "phantoms.txt"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(PhantomFileAndCompanion, HeldFileTest,
-                         testing::Values("phantoms.txt", "fantoms.cfg"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return info.index == 0 ? std::string("PhantomFile")
-                                                  : std::string("Companion");
-                         });
+TEST_F(HeldFileTest, HeldCompanion) { FailsWhileHeldAndSucceedsOnceFree("fantoms.cfg"); }
 
 }  // namespace
 }  // namespace wraithen
