@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QString>
 
+// Without the min and max macros, which break std::min and std::max.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 namespace wraithen::test {

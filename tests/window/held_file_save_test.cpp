@@ -1,5 +1,7 @@
 // Windows: Save writing over a phantom file or a companion that another
 // program holds open without sharing.
+#include "window/Unit1.h"
+
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/files.h"
 #include "tests/support/held_file.h"
-#include "window/Unit1.h"
 
 namespace wraithen {
 
