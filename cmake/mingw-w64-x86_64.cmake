@@ -43,11 +43,10 @@ set(QT_HOST_PATH /usr CACHE PATH "Host Qt used for moc, rcc and uic")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake
     CACHE PATH "CMake packages of the host Qt")
 
-# Lets ctest run the Windows test programs here. Tests need WINEPATH with
-# the Qt and mingw DLL folders, and Qt variables spelt WINEQT_* (wine drops
-# the host's QT_* ones): WINEQT_FORCE_STDERR_LOGGING=1 makes QtTest print to
-# stdout rather than OutputDebugString. Debian keeps the 64-bit
-# loader out of PATH (/usr/bin/wine is a wrapper that wants wine32 too).
+# Windows programs run here under wine64. The tests use a wrapper around it
+# that also finds the Qt and mingw DLLs (tests/CMakeLists.txt). Debian keeps
+# the 64-bit loader out of PATH (/usr/bin/wine is a wrapper that wants wine32
+# too).
 if(EXISTS /usr/lib/wine/wine64)
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 else()

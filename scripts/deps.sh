@@ -21,8 +21,31 @@ WRAITHEN_LOCALES=(ru_RU.UTF-8 en_US.UTF-8)
 WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils
   lintian appstream help2man)
 
-# Installs WRAITHEN_PACKAGES and any packages named as arguments.
+# Only for the Windows build (scripts/windows.sh): the cross compiler, wine
+# to run the programs and tests, the host Qt tools of the same version as the
+# Windows Qt, and what makes and checks the zip and the installer.
+# shellcheck disable=SC2034 # used by the scripts that source this one
+WRAITHEN_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine64 xvfb xauth x11-apps x11-utils imagemagick unzip qt6-translations-l10n
+  cmake ninja-build perl python3 dpkg-dev time
+  qt6-base-dev-tools qt6-base-dev googletest
+  wixl icoutils
+)
+
+# Runs a command as root: through sudo unless already root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs WRAITHEN_PACKAGES and any packages named as arguments; after a
+# first argument --no-install-recommends, without what they recommend.
 install_deps() {
+  local options=()
+  if [ "${1:-}" = --no-install-recommends ]; then
+    options+=("$1")
+    shift
+  fi
   install_locales
   local missing=()
   local package
@@ -31,10 +54,8 @@ install_deps() {
       missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${options[@]}" "${missing[@]}"
   install_locales
 }
 
@@ -46,11 +67,9 @@ install_locales() {
     locale -a | grep -qix "${locale%%.*}.utf8" || wanted+=("$locale")
   done
   [ ${#wanted[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   for locale in "${wanted[@]}"; do
     grep -qx "$locale UTF-8" /etc/locale.gen ||
-      echo "$locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen > /dev/null
+      echo "$locale UTF-8" | as_root tee -a /etc/locale.gen > /dev/null
   done
-  "${sudo[@]}" locale-gen
+  as_root locale-gen
 }

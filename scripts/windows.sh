@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Windows (x86_64, mingw-w64) build.
+# Windows (x86_64, mingw-w64) build: what CMake cannot do itself.
 #
 #   scripts/windows.sh [stage...]
-#       default: install_tools build_qt build_project test_project package_zip check_zip
+#       default: install_tools build_qt build_project test_project package check_zip check_msi
 #
 # Qt 6.4.2 (Debian's qtbase source plus packaging/windows/qtbase-6.4.2.patch)
 # is cross-built once and kept outside the work tree, in
 #   ${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}/qt-6.4.2-win64
-# A later run finds the stamp there and skips the build.
+# A later run finds the stamp there and skips the build. The project itself
+# is an ordinary CMake cross build (cmake/mingw-w64-x86_64.cmake): its tests
+# run under wine through ctest, its zip and installer come from CPack; this
+# script prepares wine and checks what a user unpacks or installs.
 #
 # Environment:
 #   WRAITHEN_CACHE_DIR    cache root (default ~/.cache/wraithen)
 #   WRAITHEN_SCRATCH_DIR  where qtbase is unpacked and built (default /tmp)
 #   WRAITHEN_JOBS         parallel jobs (default: all cores)
+#   WRAITHEN_WERROR       ON: warnings are errors
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/deps.sh
+source "$ROOT/scripts/deps.sh"
 QT_VERSION=6.4.2
 CACHE_DIR=${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}
 QT_PREFIX=$CACHE_DIR/qt-$QT_VERSION-win64
@@ -25,9 +31,15 @@ SCRATCH_DIR=${WRAITHEN_SCRATCH_DIR:-${TMPDIR:-/tmp}/wraithen-qt-$QT_VERSION-win6
 JOBS=${WRAITHEN_JOBS:-$(nproc)}
 TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
 QT_PATCH=$ROOT/packaging/windows/qtbase-$QT_VERSION.patch
+BUILD_DIR=${WRAITHEN_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
+EXPECTED=$ROOT/examples/expected
 # Debian's wine64 keeps its loader out of PATH.
 WINE64=/usr/lib/wine/wine64
-MINGW_DLL_DIRS=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+# The prefix the tests run in (the build's default, see tests/CMakeLists.txt).
+export WINEPREFIX=$CACHE_DIR/wine64
+export WINEDEBUG=-all
+# No menu entries on the host, no offer to install .NET or a browser.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 
 # Only what a Widgets app and its QtTest tests need: fewer modules and
 # plugins keep the cold build inside CI's time limit.
@@ -49,20 +61,33 @@ QT_CONFIGURE_ARGS=(
 
 log() { printf '==> %s\n' "$*" >&2; }
 
-# Waits for the wine server of the prefix to end, as it does a few seconds
-# after its last program; one kept alive by wine's own services is stopped.
-end_wineserver() {
-    timeout 30 wineserver -w || wineserver -k || true
+# --- checks ------------------------------------------------------------------
+
+FAILED_CHECKS=0
+
+# check DESCRIPTION COMMAND...: runs the command and counts it as failed
+# unless it succeeds.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        log "ok: $what"
+    else
+        log "FAIL: $what"
+        FAILED_CHECKS=$((FAILED_CHECKS + 1))
+    fi
 }
 
-packages_missing() {
-    local pkg status
-    for pkg in "$@"; do
-        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-        [[ $status == "install ok installed" ]] || return 0
-    done
-    return 1
+# Ends the script when a check of `what` failed.
+all_checks_passed() {
+    if ((FAILED_CHECKS)); then
+        log "$FAILED_CHECKS checks of $1 failed"
+        exit 1
+    fi
+    log "all checks of $1 passed"
 }
+
+# --- tools and Qt ------------------------------------------------------------
 
 # Source packages come from the same archive and suites as the binaries.
 ensure_deb_src() {
@@ -75,28 +100,15 @@ ensure_deb_src() {
          /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /URIs:[^\n]*debian/ {
              sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
          }' /etc/apt/sources.list.d/debian.sources \
-        >/etc/apt/sources.list.d/wraithen-deb-src.sources
+        | as_root tee /etc/apt/sources.list.d/wraithen-deb-src.sources >/dev/null
     return 0
 }
 
 install_tools() {
-    local packages=(
-        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-        wine wine64 xvfb xauth x11-apps x11-utils imagemagick zip unzip qt6-translations-l10n
-        cmake ninja-build perl python3 dpkg-dev time
-        qt6-base-dev-tools qt6-base-dev
-        googletest shellcheck
-    )
-    local need_update=0
-    ensure_deb_src && need_update=1
-    if packages_missing "${packages[@]}"; then
-        need_update=1
+    if ensure_deb_src; then
+        as_root apt-get update
     fi
-    if ((need_update)); then
-        log "installing build tools"
-        apt-get update
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
-    fi
+    install_deps --no-install-recommends "${WRAITHEN_WINDOWS_PACKAGES[@]}"
     # moc/rcc/uic of the host Qt generate code for the Windows Qt: they
     # must be the same version.
     local host_qt
@@ -175,18 +187,17 @@ build_qt() {
     rm -rf "$SCRATCH_DIR"
 }
 
-# Windows programs built here run under wine64 with Qt's and mingw's DLLs
-# found through WINEPATH. A wineserver left over from an earlier run keeps
-# new windows from showing, so wait for it to exit first.
-setup_wine() {
-    export WINEPREFIX=${WINEPREFIX:-$CACHE_DIR/wine64}
-    export WINEDEBUG=${WINEDEBUG:--all}
-    local dirs=("$QT_PREFIX/bin" "${MINGW_DLL_DIRS[@]}")
-    WINEPATH=$(IFS=';' && echo "${dirs[*]}")
-    export WINEPATH
-    # wine drops QT_* variables of the host and passes WINEQT_* on as QT_*.
-    # Without a console QtTest's plain output goes to OutputDebugString.
-    export WINEQT_FORCE_STDERR_LOGGING=1
+# --- wine ----------------------------------------------------------------------
+
+# Waits for the wine server of the prefix to end, as it does a few seconds
+# after its last program; one kept alive by wine's own services is stopped.
+end_wineserver() {
+    timeout 30 wineserver -w || wineserver -k || true
+}
+
+# Makes the wine prefix once; a wine server left from an earlier run would
+# keep new windows from showing, so it is let end.
+prepare_wine() {
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         log "initialising wine prefix $WINEPREFIX"
         mkdir -p "$WINEPREFIX"
@@ -195,163 +206,135 @@ setup_wine() {
     end_wineserver
 }
 
-# --- the project on Windows -------------------------------------------------
+# A Unix path as the Windows programs under wine see it.
+winepath_of() { echo "Z:${1//\//\\}"; }
 
-BUILD_DIR=${WRAITHEN_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
-MINGW_RUNTIME_DLLS=(libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# --- the project -------------------------------------------------------------
 
 build_project() {
     log "cross-building Wraithen into $BUILD_DIR"
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DWRAITHEN_QT_PREFIX="$QT_PREFIX" \
-        -DWRAITHEN_WERROR="${WRAITHEN_WERROR:-OFF}" >/dev/null
+    # The windows preset, with the Qt and the build folder this script uses.
+    (cd "$ROOT" && cmake --preset windows -B "$BUILD_DIR" \
+        -DWRAITHEN_QT_PREFIX="$QT_PREFIX" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
+        -DWRAITHEN_WERROR="${WRAITHEN_WERROR:-OFF}" >/dev/null)
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
-# Every test that can run on Windows, under wine; the window's on a virtual
-# display with Qt's Windows platform plugin.
+# Every test that can run on Windows, under wine, as `ctest` in the build
+# tree runs them by hand: the build knows the prefix, the DLLs and the display.
 test_project() {
-    setup_wine
+    prepare_wine
     log "running the tests under wine"
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 900
+    (unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES && ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900)
     end_wineserver
 }
 
 project_version() {
     sed -n 's/^project(Wraithen VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
 }
+package_name() { echo "Wraithen-$(project_version)-win64"; }
 
-find_runtime_dll() {
-    local dir
-    for dir in "${MINGW_DLL_DIRS[@]}"; do
-        [[ -f $dir/$1 ]] && { echo "$dir/$1"; return; }
+# The zip and the MSI, by CPack from the install rules
+# (packaging/windows/CMakeLists.txt).
+package() {
+    log "packaging with CPack"
+    rm -f "$BUILD_DIR/$(package_name)".{zip,msi}
+    cmake --build "$BUILD_DIR" --target package >/dev/null
+    local file
+    for file in "$BUILD_DIR/$(package_name)".{zip,msi}; do
+        [[ -f $file ]] || {
+            log "CPack made no $file"
+            exit 1
+        }
+        log "built $file ($(du -h "$file" | cut -f1))"
     done
-    log "mingw runtime $1 not found"
-    exit 1
 }
 
-# The folder users unpack: both programs, the Qt and mingw DLLs they load,
-# Qt's Windows platform plugin and style, Qt's own Russian and English
-# translations where Qt looks for them (translations/ beside the program),
-# the read-mes and the sample files.
-package_zip() {
-    local name stage
-    name=Wraithen-$(project_version)-win64
-    stage=$BUILD_DIR/zip/$name
-    log "assembling $name.zip"
-    rm -rf "$BUILD_DIR/zip" "$BUILD_DIR/$name.zip"
-    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/examples"
-    cp "$BUILD_DIR/window/wraithen.exe" "$BUILD_DIR/batch/wraithen-batch.exe" "$stage/"
-    local dll
-    for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$QT_PREFIX/bin/$dll.dll" "$stage/"; done
-    for dll in "${MINGW_RUNTIME_DLLS[@]}"; do cp "$(find_runtime_dll "$dll")" "$stage/"; done
-    cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$stage/platforms/"
-    cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-    cp /usr/share/qt6/translations/qtbase_ru.qm /usr/share/qt6/translations/qtbase_en.qm \
-        "$stage/translations/"
-    cp "$ROOT/packaging/windows/README.ru.txt" "$ROOT/packaging/windows/README.txt" "$stage/"
-    cp "$ROOT/examples/tasks.txt" "$ROOT/examples/protocol.txt" "$stage/examples/"
-    # The runtime DLLs carry debug information and Qt's their symbol tables;
-    # neither is needed to run, and together they are more than half the size.
-    find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
-    (cd "$BUILD_DIR/zip" && zip -qr -9 "../$name.zip" "$name")
-    log "built $BUILD_DIR/$name.zip ($(du -h "$BUILD_DIR/$name.zip" | cut -f1);" \
-        "unpacked $(du -sh "$stage" | cut -f1))"
+# --- checks of what users get ---------------------------------------------------
+
+# An icon group (14), version information (16) and a manifest (24) in `exe`.
+has_resources() {
+    local listing
+    listing=$(wrestool -l "$1") || return 1
+    printf '%s\n' "$listing" >&2
+    grep -q -- '--type=14 ' <<<"$listing" && grep -q -- '--type=16 ' <<<"$listing" &&
+        grep -q -- '--type=24 ' <<<"$listing"
 }
 
-# The zip unpacked into an empty folder, with no Qt or mingw paths set: the
-# batch command's files for the README example must equal the Linux build's
-# byte for byte, and the window must start; its picture is kept beside the zip.
-check_zip() {
-    local name unpacked linux_batch
-    name=Wraithen-$(project_version)-win64
-    unpacked=$(mktemp -d)
-    # shellcheck disable=SC2064 # the folder is fixed now
-    trap "rm -rf '$unpacked'" RETURN
-    (cd "$unpacked" && unzip -q "$BUILD_DIR/$name.zip")
-    setup_wine
-    # Only what the folder itself holds.
-    unset WINEPATH
-    local app=$unpacked/$name
-    linux_batch=$ROOT/build/batch/wraithen-batch
-    if [[ ! -x $linux_batch ]]; then
-        cmake -S "$ROOT" -B "$ROOT/build" >/dev/null
-        cmake --build "$ROOT/build" -j "$JOBS" --target wraithen-batch >/dev/null
-    fi
-    local failures=0 type
-    for type in team individual; do
-        mkdir -p "$unpacked/linux-$type" "$unpacked/windows-$type"
-        "$linux_batch" --type "$type" --tasks "$ROOT/examples/tasks.txt" \
-            --protocol "$ROOT/examples/protocol.txt" --name "Фантомы" \
-            --output "$unpacked/linux-$type/phantoms.txt"
-        (cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
-            --protocol examples/protocol.txt --name "Фантомы" \
-            --output "$(winepath_of "$unpacked/windows-$type/phantoms.txt")")
-        if diff -r "$unpacked/linux-$type" "$unpacked/windows-$type"; then
-            log "ok: wraithen-batch.exe --type $type writes the Linux build's files"
-        else
-            log "FAIL: wraithen-batch.exe --type $type differs from the Linux build"
-            failures=$((failures + 1))
-        fi
-        # Standard input and output carry the bytes unchanged.
-        if cmp <("$linux_batch" --type "$type" --tasks "$ROOT/examples/tasks.txt" --protocol - \
-                <"$ROOT/examples/protocol.txt") \
-            <(cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
-                --protocol - <"$ROOT/examples/protocol.txt"); then
-            log "ok: wraithen-batch.exe --type $type on standard streams"
-        else
-            log "FAIL: wraithen-batch.exe --type $type on standard streams"
-            failures=$((failures + 1))
-        fi
-    done
-    check_console_text "$app" "$linux_batch" "$unpacked" || failures=$((failures + 1))
-    check_window_starts "$app" || failures=$((failures + 1))
-    end_wineserver
-    ((failures == 0)) || {
-        log "$failures checks of the unpacked zip failed"
-        exit 1
-    }
-    log "the unpacked zip runs both programs"
+# The batch command in folder `app` (as its current folder), writing the
+# example of that folder for `type` into an empty folder that must then hold
+# just the expected files.
+writes_expected_files() {
+    local app=$1 type=$2 out
+    out=$(mktemp -d)
+    (cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+        --protocol examples/protocol.txt --output "$(winepath_of "$out/phantoms.txt")") &&
+        diff -r "$EXPECTED/$type" "$out"
+    local status=$?
+    rm -rf "$out"
+    return $status
+}
+
+# The same on standard input and output: the bytes of phantoms.txt.
+streams_expected_bytes() {
+    local app=$1 type=$2
+    cmp "$EXPECTED/$type/phantoms.txt" \
+        <(cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+            --protocol - <"$app/examples/protocol.txt")
+}
+
+# A Cyrillic --name reaches the companion in Windows-1251 through Windows'
+# command line; the phantom file is the expected one.
+writes_cyrillic_name() {
+    local app=$1 out status=0
+    out=$(mktemp -d)
+    (cd "$app" && "$WINE64" wraithen-batch.exe --type team --tasks examples/tasks.txt \
+        --protocol examples/protocol.txt --name "Фантомы" \
+        --output "$(winepath_of "$out/phantoms.txt")") &&
+        cmp "$EXPECTED/team/phantoms.txt" "$out/phantoms.txt" &&
+        cmp <(printf '\xd4\xe0\xed\xf2\xee\xec\xfb\r\nphantoms.txt\r\n') "$out/fantoms.cfg" ||
+        status=1
+    rm -rf "$out"
+    return $status
 }
 
 # On a console the batch command writes text, not bytes: Cyrillic phantom
-# lines (Windows-1251) and a Russian message (UTF-8) must read as the Linux
-# build's do. Under a terminal, wine gives the program a console.
-check_console_text() {
-    local app=$1 linux_batch=$2 scratch=$3 expected actual
-    iconv -f cp1251 -t utf-8 "$ROOT/examples/protocol.txt" | sed 's/Petrov/Петров/' |
+# lines (Windows-1251) and a Russian message (UTF-8) must read as they do in
+# a file. Under a terminal, wine gives the program a console.
+writes_console_text() {
+    local app=$1 scratch expected actual status=0
+    scratch=$(mktemp -d)
+    iconv -f cp1251 -t utf-8 "$app/examples/protocol.txt" | sed 's/Petrov/Петров/' |
         iconv -f utf-8 -t cp1251 >"$scratch/cyrillic.txt"
     printf 'not a protocol line\r\n' >"$scratch/unreadable.txt"
+    local batch=("$WINE64" wraithen-batch.exe --type team --tasks examples/tasks.txt --protocol)
+    # The message as the program writes it into a file, UTF-8.
+    local message
+    message=$(cd "$app" && "${batch[@]}" "$(winepath_of "$scratch/unreadable.txt")" 2>&1 >/dev/null) &&
+        status=1
+    expected=$({
+        iconv -f cp1251 -t utf-8 "$EXPECTED/team/phantoms.txt" | sed 's/Petrov/Петров/'
+        printf '%s\n' "$message"
+    } | tr -d '\r')
     local protocol runs=()
     for protocol in cyrillic unreadable; do
-        runs+=("$WINE64 wraithen-batch.exe --type team --tasks examples/tasks.txt --protocol '$(winepath_of "$scratch/$protocol.txt")';")
+        runs+=("${batch[*]} '$(winepath_of "$scratch/$protocol.txt")';")
     done
-    expected=$({
-        "$linux_batch" --type team --tasks "$ROOT/examples/tasks.txt" \
-            --protocol "$scratch/cyrillic.txt" | iconv -f cp1251 -t utf-8
-        "$linux_batch" --type team --tasks "$ROOT/examples/tasks.txt" \
-            --protocol "$scratch/unreadable.txt" 2>&1 || true
-    } | tr -d '\r')
     # The terminal's CRs go, and so do the cursor and title codes of wine's console.
     actual=$(cd "$app" && LANG=C.UTF-8 script -qc "${runs[*]}" /dev/null |
         tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\x1b\][^\x07]*\x07//g')
-    if [[ $actual == "$expected" ]]; then
-        log "ok: wraithen-batch.exe writes Cyrillic lines and messages as text on a console"
-    else
-        log "FAIL: wraithen-batch.exe on a console differs from the Linux build:"
-        diff <(echo "$expected") <(echo "$actual") || true
-        return 1
+    if [[ -z $message || $actual != "$expected" ]]; then
+        diff <(echo "$expected") <(echo "$actual") >&2 || true
+        status=1
     fi
+    rm -rf "$scratch"
+    return $status
 }
 
-# A Unix path as the Windows programs under wine see it.
-winepath_of() { echo "Z:${1//\//\\}"; }
-
 # Starts wraithen.exe from `app` on a virtual display, waits for its window
-# and keeps a screenshot of it as build-windows/wraithen-windows.png.
-check_window_starts() {
-    local app=$1 shot=$BUILD_DIR/wraithen-windows.png
+# and keeps a screenshot of it as `shot`.
+shows_window() {
+    local app=$1 shot=$2
     rm -f "$shot"
     # A wine server left from the runs without a display would keep the
     # window from showing on this one.
@@ -367,22 +350,151 @@ check_window_starts() {
         xwininfo -root -tree | grep -q "\"Wraithen\"" || { echo "no window"; kill $pid; exit 1; }
         import -window root "$3"
         wineserver -k
-        wait $pid || true' _ "$app" "$WINE64" "$shot" || {
-        log "FAIL: wraithen.exe showed no window"
-        return 1
-    }
-    log "ok: wraithen.exe starts from the unpacked zip (picture: $shot)"
+        wait $pid || true' _ "$app" "$WINE64" "$shot"
+}
+
+# Both programs as a user runs them from the folder the batch command and the
+# window were installed or unpacked into, with no Qt or mingw paths set.
+check_programs() {
+    local app=$1 where=$2 exe type
+    for exe in wraithen.exe wraithen-batch.exe; do
+        check "$where: $exe carries an icon, version information and a manifest" \
+            has_resources "$app/$exe"
+    done
+    for type in team individual; do
+        check "$where: wraithen-batch.exe --type $type writes examples/expected/$type" \
+            writes_expected_files "$app" "$type"
+        check "$where: wraithen-batch.exe --type $type on standard streams" \
+            streams_expected_bytes "$app" "$type"
+    done
+}
+
+# The zip unpacked into an empty folder: its files, both programs, the
+# window's picture kept as build-windows/wraithen-windows.png.
+check_zip() {
+    local unpacked app
+    unpacked=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is fixed now
+    trap "rm -rf '$unpacked'" RETURN
+    (cd "$unpacked" && unzip -q "$BUILD_DIR/$(package_name).zip")
+    app=$unpacked/$(package_name)
+    prepare_wine
+    log "the unpacked zip holds:"
+    (cd "$app" && find . -type f | sort) >&2
+    check_programs "$app" zip
+    check "zip: a Cyrillic --name reaches fantoms.cfg in Windows-1251" writes_cyrillic_name "$app"
+    check "zip: Cyrillic lines and messages as text on a console" writes_console_text "$app"
+    check "zip: wraithen.exe shows its window" shows_window "$app" "$BUILD_DIR/wraithen-windows.png"
+    end_wineserver
+    all_checks_passed "the unpacked zip"
+}
+
+# --- the installer, in a wine prefix of its own -------------------------------------
+
+MSI_PREFIX=$CACHE_DIR/wine64-msi
+
+# Every file of the prefix's C: drive and every registry line that names
+# Wraithen, once wine has written its registry out; temporary files left
+# aside, and Windows Installer's cache folder, which Windows always has and
+# wine makes at the first install.
+prefix_state() {
+    end_wineserver
+    (cd "$WINEPREFIX/drive_c" && find . -path ./users/\*/Temp -prune -o -print |
+        grep -vx './windows/Installer' | sort)
+    grep -i wraithen "$WINEPREFIX"/*.reg || true
+}
+
+# The entry of the installed programs list for Wraithen: "name version".
+installed_entry() {
+    "$WINE64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+        tr -d '\r' | awk '
+            /^HKEY/ { name = ""; version = "" }
+            $1 == "DisplayName" { name = $3 }
+            $1 == "DisplayVersion" { version = $3 }
+            name == "Wraithen" && version != "" { print name, version; name = "" }'
+}
+
+# Start-menu shortcuts (common or the user's: wine puts a per-machine one in
+# the user's), relative to the C: drive.
+start_menu_shortcuts() {
+    (cd "$WINEPREFIX/drive_c" && find ProgramData/Microsoft/Windows/Start\ Menu \
+        users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu -name '*.lnk' 2>/dev/null | sort)
+}
+
+# The one shortcut in `added` (a list of them) is Wraithen.lnk, to wraithen.exe.
+is_wraithen_shortcut() {
+    [[ -n $1 && $1 != *$'\n'* && ${1##*/} == Wraithen.lnk ]] &&
+        grep -qai 'wraithen.exe' "$WINEPREFIX/drive_c/$1"
+}
+
+# The installed programs list Wraithen in the one version given.
+lists_installed() { [[ $(installed_entry) == "Wraithen $1" ]]; }
+
+# Windows Installer keeps the entry's icon (ARPPRODUCTICON) for the list.
+keeps_entry_icon() {
+    compgen -G "$WINEPREFIX/drive_c/windows/Installer/{*}/wraithen.ico" >/dev/null
+}
+
+# The MSI installed quietly into a fresh prefix, run, replaced by a newer
+# one, and removed: nothing of it may be left.
+check_msi() {
+    local msi version newer_dir newer_msi
+    msi=$BUILD_DIR/$(package_name).msi
+    version=$(project_version)
+    newer_dir=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is fixed now
+    trap "rm -rf '$newer_dir'" RETURN
+    # The same files as a later version, made from the same install rules.
+    local newer_version=${version%.*}.$((${version##*.} + 1))
+    (cd "$BUILD_DIR" && WRAITHEN_MSI_VERSION=$newer_version \
+        cpack -G External -B "$newer_dir" >/dev/null)
+    newer_msi=$newer_dir/$(package_name).msi
+
+    export WINEPREFIX=$MSI_PREFIX
+    end_wineserver
+    rm -rf "$WINEPREFIX"
+    prepare_wine
+    local before shortcuts_before
+    before=$(prefix_state)
+    shortcuts_before=$(start_menu_shortcuts)
+
+    check "msi: msiexec /i /qn installs" "$WINE64" msiexec /i "$(winepath_of "$msi")" /qn
+    local app="$WINEPREFIX/drive_c/Program Files/Wraithen"
+    check "msi: Program Files\\Wraithen holds the zip's files" \
+        diff <(unzip -Z1 "$BUILD_DIR/$(package_name).zip" | grep -v '/$' |
+            sed "s|^$(package_name)/|./|" | sort) <(cd "$app" && find . -type f | sort)
+    check_programs "$app" msi
+    local added
+    added=$(comm -13 <(echo "$shortcuts_before") <(start_menu_shortcuts))
+    log "new Start-menu shortcuts: ${added:-none}"
+    check "msi: one Start-menu shortcut, named Wraithen, to wraithen.exe" \
+        is_wraithen_shortcut "$added"
+    check "msi: the installed programs list Wraithen $version" lists_installed "$version"
+    check "msi: the entry's icon is kept by Windows Installer" keeps_entry_icon
+
+    check "msi: $newer_version installs over $version" \
+        "$WINE64" msiexec /i "$(winepath_of "$newer_msi")" /qn
+    check "msi: the installed programs list only Wraithen $newer_version" \
+        lists_installed "$newer_version"
+    check "msi: $newer_version runs" writes_expected_files "$app" team
+
+    check "msi: msiexec /x /qn removes it" "$WINE64" msiexec /x "$(winepath_of "$newer_msi")" /qn
+    check "msi: nothing of it is left (files, shortcut, registry)" \
+        diff <(echo "$before") <(prefix_state)
+    end_wineserver
+    export WINEPREFIX=$CACHE_DIR/wine64
+    all_checks_passed "the installer"
 }
 
 main() {
     local stages=("$@")
     ((${#stages[@]})) ||
-        stages=(install_tools build_qt build_project test_project package_zip check_zip)
+        stages=(install_tools build_qt build_project test_project package check_zip check_msi)
     local stage
     for stage in "${stages[@]}"; do
         case $stage in
-        install_tools | build_qt | setup_wine | build_project | test_project | package_zip | \
-            check_zip) "$stage" ;;
+        install_tools | build_qt | prepare_wine | build_project | test_project | package | \
+            check_zip | check_msi) "$stage" ;;
         *)
             log "unknown stage: $stage"
             exit 2
