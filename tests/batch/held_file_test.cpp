@@ -71,7 +71,7 @@ class HeldFileTest : public testing::Test {
     EXPECT_EQ(run.status, kExitCannotRun);
     const QString message = QString::fromStdString(run.err);
     EXPECT_TRUE(message.startsWith(u"wraithen-batch: Не удалось записать файл "_qs)) << run.err;
-    EXPECT_TRUE(test::NamesPath(message, Path(held))) << run.err;
+    EXPECT_TRUE(test::IsWriteFailureFor(message, Path(held))) << run.err;
     EXPECT_EQ(message.count(u'\n'), 1) << run.err;
     // A held phantom file stops before the companion; a held companion comes
     // after the phantom file was written.

@@ -162,7 +162,8 @@ TEST_F(PhantomFilesTest, AFailedCompanionKeepsThePhantomFile) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("fantoms.cfg"));
   const QString failure =
       WritePhantomFiles(Path("ph.txt"), "lines\r\n", "ZQ", ctTeam).value_or(QString());
-  EXPECT_TRUE(failure.contains(Path("fantoms.cfg"))) << failure.toStdString();
+  EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(Path("fantoms.cfg"))))
+      << failure.toStdString();
   EXPECT_EQ(ReadBytes(Path("ph.txt")), "lines\r\n");
 }
 

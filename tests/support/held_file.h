@@ -37,9 +37,13 @@ class HeldFile {
   HANDLE handle_;
 };
 
-// Whether `message` names `path`, with either kind of separator.
-inline bool NamesPath(const QString& message, const QString& path) {
-  return message.contains(path) || message.contains(QDir::toNativeSeparators(path));
+// Whether `message` is the write failure for `path`: the file named as
+// Windows writes it, and one period at the end (Windows' reasons bring one).
+inline bool IsWriteFailureFor(const QString& message, const QString& path) {
+  const QString text = message.trimmed();
+  return text.contains(u"Не удалось записать файл "_qs + QDir::toNativeSeparators(path) +
+                       u": "_qs) &&
+         text.endsWith(u'.') && !text.endsWith(u".."_qs);
 }
 
 }  // namespace wraithen::test

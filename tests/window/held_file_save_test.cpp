@@ -61,7 +61,7 @@ class HeldFileSaveTest : public QObject {
     QCOMPARE(dialogs.messages.size(), 1u);
     const QString message = dialogs.messages[0].text;
     QVERIFY2(message.startsWith(u"Не удалось записать файл "_qs), qPrintable(message));
-    QVERIFY2(test::NamesPath(message, Path(held)), qPrintable(message));
+    QVERIFY2(test::IsWriteFailureFor(message, Path(held)), qPrintable(message));
     // A held phantom file stops before the companion; a held companion comes
     // after the phantom file was written.
     QCOMPARE(test::ReadBytes(target), held == u"итог.txt"_qs ? earlierPhantoms_ : phantoms);
