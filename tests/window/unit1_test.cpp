@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
 #include "io/cp1251.h"
 #include "tests/support/captions.h"
@@ -561,32 +560,21 @@ class Unit1Test : public QObject {
   }
   void showsAFileNameInAMessageAsItStands() {
     QFETCH(QString, folder);
-    // Real message boxes, and the save dialog answered without a person.
-    struct : QtDialogs {
-      QString answer;
-      std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return answer; }
-    } dialogs;
-    dialogs.answer = Path(folder + u"/ph.txt"_qs);
-    TForm1 form(&dialogs);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString target = Path(folder + u"/ph.txt"_qs);
+    dialogs_.answers = {target};
+    form_->N1Click();
+    QCOMPARE(dialogs_.messages.size(), 1u);
+    const QString message = dialogs_.messages[0].text;
+    // The message the save gave, in the real box.
     QString shown, read;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_qs);
-      if (label) {
-        shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
-        read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
-      }
-      box->accept();
+    test::ShownMessageFrame(form_.get(), message, false, [&](const QMessageBox& box) {
+      auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_qs);
+      if (!label) return;
+      shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+      read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
     });
-    poll.start();
-    form.N1Click();
     const QString prefix =
-        u"Не удалось записать файл "_qs + QDir::toNativeSeparators(dialogs.answer) + u": "_qs;
+        u"Не удалось записать файл "_qs + QDir::toNativeSeparators(target) + u": "_qs;
     QVERIFY2(shown.startsWith(prefix), qPrintable(shown));
     QVERIFY2(read.startsWith(prefix), qPrintable(read));
   }
