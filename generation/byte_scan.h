@@ -69,4 +69,45 @@ inline std::size_t FindBlankPair(const char* text, std::size_t size) {
   return size;
 }
 
+// 0x80 in the lowest byte of `word` below `limit` at least; bytes above it
+// may be flagged where a borrow ran, but no byte is flagged when none is below.
+inline std::uint64_t Below(std::uint64_t word, unsigned char limit) {
+  return (word - Repeat(limit)) & ~word & Repeat(0x80);
+}
+
+// The first CR or LF in [p, end), or end, as FindBreak. Also sets `lookAlike`
+// when a tab, a non-breaking space (0xA0) or a soft hyphen (0xAD) stands
+// before it: the Windows-1251 characters that read otherwise than they look.
+// One test for all bytes below 0x20 stands for the break and tab tests in
+// most words, so this costs little more than FindBreak.
+inline const char* FindBreakNoting(const char* p, const char* end, bool& lookAlike) {
+  std::uint64_t seen = 0;
+  if constexpr (kByWord) {
+    for (; end - p >= 8; p += 8) {
+      const std::uint64_t word = Load(p);
+      std::uint64_t here = 0;
+      // 0xA0 to 0xAF holds letters and quotes too: only then the exact test.
+      if (Equal(word & Repeat(0xf0), Repeat(0xa0)) != 0)
+        here = Equal(word, Repeat(0xa0)) | Equal(word, Repeat(0xad));
+      if (Below(word, 0x20) != 0) {
+        here |= Equal(word, Repeat('\t'));
+        const std::uint64_t breaks = Equal(word, Repeat('\n')) | Equal(word, Repeat('\r'));
+        if (breaks != 0) {
+          // Only the bytes before the break belong to the line.
+          seen |= here & ((breaks & (0 - breaks)) - 1);
+          lookAlike = seen != 0;
+          return p + FirstFlagged(breaks);
+        }
+      }
+      seen |= here;
+    }
+  }
+  lookAlike = seen != 0;
+  for (; p != end; ++p) {
+    if (*p == '\n' || *p == '\r') return p;
+    if (*p == '\t' || *p == '\xa0' || *p == '\xad') lookAlike = true;
+  }
+  return end;
+}
+
 }  // namespace wraithen::scan

@@ -25,6 +25,15 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
+bool LineCursor::Next(std::string_view& line, bool& lookAlike) {
+  if (next_ == end_) return false;
+  const char* const lineEnd = scan::FindBreakNoting(next_, end_, lookAlike);
+  line = {next_, std::min(static_cast<std::size_t>(lineEnd - next_), kMaxLineLength)};
+  next_ = lineEnd;
+  if (next_ != end_ && *next_++ == '\r' && next_ != end_ && *next_ == '\n') ++next_;
+  return true;
+}
+
 Appended AppendedText(bool textEndsWithBreak, std::string_view linesText) {
   // After a text without a break every line goes in behind a CR LF of its
   // own, which is the same as the lines' text moved one CR LF later.

@@ -27,6 +27,10 @@ class LineCursor {
   // Sets `line` to the next line and gives true, or gives false at the end.
   bool Next(std::string_view& line);
 
+  // The same, and sets `lookAlike` when the line holds a tab, a non-breaking
+  // space or a soft hyphen (perhaps past its first kMaxLineLength characters).
+  bool Next(std::string_view& line, bool& lookAlike);
+
  private:
   const char* next_;
   const char* end_;

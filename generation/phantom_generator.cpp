@@ -8,14 +8,15 @@
 #include <cstring>
 #include <optional>
 
+#include "generation/explanations.h"
 #include "generation/memo_text.h"
 #include "generation/phrases.h"
+#include "generation/protocol_line.h"
+#include "generation/repeated_lines.h"
 #include "generation/text_helpers.h"
 
 namespace wraithen {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string LineError(std::size_t index, std::string_view ending) {
   std::string message(LineErrorPrefix);
@@ -24,84 +25,14 @@ std::string LineError(std::size_t index, std::string_view ending) {
   return message;
 }
 
-// What one readable protocol line gives, viewed in the line itself (or in
-// its tidied copy).
-struct Reading {
-  std::int64_t elapsed = 0;
-  std::string_view name;
-  std::string_view first;
-  int task = 0;
-  bool ok = false;
-  std::string_view digits;
-};
-
-// text.find(phrase) for the short texts of one line: a loop on the first
-// byte with a comparison of the rest wherever it matches.
-std::size_t FindPhrase(std::string_view text, std::string_view phrase) {
-  if (text.size() < phrase.size()) return std::string_view::npos;
-  const std::size_t last = text.size() - phrase.size();
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (text[i] == phrase[0] &&
-        std::memcmp(text.data() + i + 1, phrase.data() + 1, phrase.size() - 1) == 0)
-      return i;
+std::string_view Ending(LineFailure failure) {
+  switch (failure) {
+    case LineFailure::kEarly: return EarlyLineEnding;
+    case LineFailure::kUnknownCourse: return UnknownCourseEnding;
+    case LineFailure::kUnknownTask: return UnknownTaskEnding;
+    case LineFailure::kNone: break;
   }
-  return std::string_view::npos;
-}
-
-// Reads one protocol line into `reading`; gives the ending of the line's
-// error message when it cannot be read. The line is tidied once (into `tidy`
-// where it has runs of blanks) and then only viewed: each cut moves the
-// front of the view.
-std::optional<std::string_view> ReadProtocolLine(std::string_view raw, std::int64_t start,
-                                                 const TaskLookup& tasks, std::string& tidy,
-                                                 Reading& reading) {
-  std::string_view line = NormaliseLine(raw, tidy);
-  reading.first = CutField(line, ' ');
-  const std::string_view entryTime = CutField(line, ' ');
-  CutField(line, ' ');
-  CutField(line, ' ');
-
-  reading.elapsed = ReadClockTime(entryTime) - start;
-  if (reading.elapsed < 0) return EarlyLineEnding;
-
-  // The course part runs from the marker to its ")" and one character more;
-  // the character just before the marker is dropped with the name.
-  const auto marker = FindPhrase(line, CourseMarker);
-  if (marker == std::string_view::npos) return UnknownCourseEnding;
-  const auto close = line.find(')', marker + CourseMarker.size());
-  if (close == std::string_view::npos && marker != 0) return UnknownCourseEnding;
-  reading.name = line.substr(0, marker == 0 ? 0 : marker - 1);
-  const std::string_view rest = close == std::string_view::npos
-                                    ? std::string_view()
-                                    : line.substr(std::min(close + 2, line.size()));
-
-  // The problem words are tried as a task name only where one can end: before
-  // a word that starts with a digit, and at the end of the line. The words
-  // tried so far are always the front of `rest` up to the current blank; the
-  // end of `rest` counts as one more blank.
-  const std::size_t n = rest.size();
-  std::size_t pos = 0;
-  reading.task = 0;
-  while (pos <= n) {
-    std::size_t blank = pos;
-    while (blank < n && rest[blank] != ' ') ++blank;
-    pos = blank + 1;
-    if (pos > n || (pos < n && IsDigit(rest[pos]))) {
-      reading.task = tasks.Find(rest.substr(0, blank));
-      if (reading.task != 0) break;
-    }
-  }
-  if (reading.task == 0) return UnknownTaskEnding;
-
-  const std::size_t digitsStart = std::min(pos, n);
-  std::size_t digitsEnd = digitsStart;
-  while (digitsEnd < n && IsDigit(rest[digitsEnd])) ++digitsEnd;
-  reading.digits = rest.substr(digitsStart, digitsEnd - digitsStart);
-
-  // One character after the digits is dropped; the verdict is the rest.
-  reading.ok =
-      FindPhrase(rest.substr(std::min(digitsEnd + 1, n)), AllTestsPhrase) != std::string_view::npos;
-  return std::nullopt;
+  return {};
 }
 
 // The two digits of every number below 100.
@@ -148,7 +79,7 @@ class BackWriter {
 
   // The phantom line of `r` in the form of `type`, with its CR LF, written
   // just before what is already written.
-  void Put(const Reading& r, CompetitionType type) {
+  void Put(const LineReading& r, CompetitionType type) {
     const bool team = type == ctTeam;
     // TwoDigits of the hours: two digits from the table below 100, all of
     // them above.
@@ -210,14 +141,42 @@ GenerationResult Run(std::string_view protocolText, std::string_view startTime,
   const TaskLookup lookup(tasks);
   LineCursor cursor(protocolText);
   std::string tidy;
-  Reading reading;
+  LineReading reading;
   std::string_view raw;
   for (std::size_t i = 0; cursor.Next(raw); ++i) {
-    if (const auto ending = ReadProtocolLine(raw, start, lookup, tidy, reading))
-      return GenerationResult(GenerationFailure{LineError(i, *ending), i});
+    const LineFailure failure = ReadProtocolLine(raw, start, lookup, tidy, reading);
+    if (failure != LineFailure::kNone)
+      return GenerationResult(GenerationFailure{LineError(i, Ending(failure)), i});
     writer.Put(reading, type);
   }
   return GenerationResult(writer.Text());
+}
+
+// The "?" of `raw` that stand for characters without a Windows-1251 form, as
+// indices into `raw`, taken from the front of `replaced` (offsets into
+// `text`, ascending), which is moved past them.
+std::vector<std::size_t> ReplacedIn(std::string_view text, std::string_view raw,
+                                    std::span<const std::size_t>& replaced) {
+  std::vector<std::size_t> inLine;
+  const auto from = static_cast<std::size_t>(raw.data() - text.data());
+  while (!replaced.empty() && replaced.front() < from) replaced = replaced.subspan(1);
+  while (!replaced.empty() && replaced.front() < from + raw.size()) {
+    inLine.push_back(replaced.front() - from);
+    replaced = replaced.subspan(1);
+  }
+  return inLine;
+}
+
+// Counts the lines that tidied and stripped of " Log" are not empty, as the
+// task list counts its entries.
+std::size_t CountTaskLines(std::string_view taskText) {
+  TaskList scratch;
+  std::size_t count = 0;
+  for (const std::string_view line : SplitLines(taskText)) {
+    scratch.TaskCount = 0;
+    if (!BuildTaskList(scratch, {line}) && scratch.TaskCount == 1) ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -238,6 +197,84 @@ GenerationResult GeneratePhantoms(std::span<char> buffer, std::string_view proto
   if (buffer.size() < MaxPhantomTextSize(protocolText.size())) std::abort();
   BackWriter writer(buffer);
   return Run(protocolText, startTime, type, tasks, writer);
+}
+
+GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
+                               TaskList& tasks, FindingSink& sink) {
+  if (buffer.size() < MaxPhantomTextSize(input.protocolText.size())) std::abort();
+  GenerationReport report;
+  if (auto refusal = RebuildTaskList(tasks, SplitLines(input.taskText))) {
+    Finding finding = TooManyTasks(*refusal, CountTaskLines(input.taskText));
+    report.explanation = finding.explanation;
+    sink.Add(std::move(finding));
+    report.result = GenerationResult(GenerationFailure{std::move(*refusal), std::nullopt});
+    return report;
+  }
+
+  const std::int64_t start = ReadClockTime(input.startTime);
+  if (!IsClockTimeForm(input.startTime)) sink.Add(StartTimeForm(input.startTime, start));
+
+  const std::string_view text = input.protocolText;
+  const TaskLookup lookup(tasks);
+  BackWriter writer(buffer);
+  RepeatedLines repeated(text);
+  std::span<const std::size_t> replaced = input.protocolReplaced;
+  std::optional<GenerationFailure> failure;
+  std::vector<std::string> failureExplanation;
+  LineCursor cursor(text);
+  std::string tidy;
+  LineReading reading;
+  std::string_view raw;
+  std::size_t i = 0;
+  bool lookAlikeByte = false;
+  for (; cursor.Next(raw, lookAlikeByte); ++i) {
+    repeated.Add(raw);
+    const LineFailure read = ReadProtocolLine(raw, start, lookup, tidy, reading);
+    // Only a line with a look-alike character or an unreadable line is read
+    // a second time, the same way, noting what the reading saw.
+    const bool lookAlike = lookAlikeByte ||
+                           (!replaced.empty() && replaced.front() < static_cast<std::size_t>(
+                                                                        raw.data() - text.data()) +
+                                                                        raw.size());
+    if (read == LineFailure::kNone && !lookAlike) {
+      if (!failure) writer.Put(reading, input.type);
+      continue;
+    }
+    const std::vector<std::size_t> inLine = ReplacedIn(text, raw, replaced);
+    const LineView view{i, raw, inLine};
+    LineTrace trace;
+    std::string traceTidy;
+    LineReading traced;
+    ReadProtocolLine(raw, start, lookup, traceTidy, traced, &trace);
+    if (read == LineFailure::kNone) {
+      if (!failure) writer.Put(reading, input.type);
+      if (auto finding = CheckLookAlikes(view, trace, traced, tasks)) sink.Add(std::move(*finding));
+      continue;
+    }
+    Finding finding = ExplainUnreadable(view, read, trace, tasks, LineError(i, Ending(read)));
+    if (!failure) {
+      failure = GenerationFailure{finding.message, i};
+      failureExplanation = finding.explanation;
+    } else {
+      if (report.otherUnreadable.size() < kListedUnreadable) report.otherUnreadable.push_back(i);
+      ++report.otherUnreadableCount;
+    }
+    sink.Add(std::move(finding));
+  }
+  report.protocolLines = i;
+  if (i == 0) sink.Add(EmptyProtocol());
+  for (const auto& [line, earlier] : repeated.Pairs()) sink.Add(RepeatedLine(line, earlier));
+
+  if (failure) {
+    report.explanation = std::move(failureExplanation);
+    report.explanation.push_back(OtherUnreadable(report.otherUnreadableCount,
+                                                 report.otherUnreadable));
+    report.result = GenerationResult(std::move(*failure));
+  } else {
+    report.result = GenerationResult(writer.Text());
+    report.phantomLines = i;
+  }
+  return report;
 }
 
 }  // namespace wraithen

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include <vector>
+
 #include "generation/competition_type.h"
+#include "generation/findings.h"
 #include "generation/task_list.h"
 
 namespace wraithen {
@@ -54,5 +57,41 @@ class [[nodiscard]] GenerationResult {
 GenerationResult GeneratePhantoms(std::span<char> buffer, std::string_view protocolText,
                                   std::string_view startTime, CompetitionType type,
                                   const TaskList& tasks);
+
+// What the window and the batch command hand to a run: the texts as the
+// operator gave them, in Windows-1251.
+struct GenerationInput {
+  std::string_view taskText;
+  std::string_view protocolText;
+  std::string_view startTime;
+  CompetitionType type = ctNone;
+  // Where a "?" in protocolText stands for a character that has no
+  // Windows-1251 form: byte offsets, ascending.
+  std::span<const std::size_t> protocolReplaced;
+};
+
+// What a whole run gives besides its findings.
+struct GenerationReport {
+  // The phantom text or the one failure, exactly as GeneratePhantoms gives
+  // them (a refused task list is a failure that names no line).
+  GenerationResult result{std::string_view()};
+  // The sentences that stand below a failure's message: why its line cannot
+  // be read, then which other lines cannot be read either.
+  std::vector<std::string> explanation;
+  std::size_t protocolLines = 0;
+  std::size_t phantomLines = 0;
+  // The unreadable lines after the failing one: how many, and the first
+  // of them.
+  std::size_t otherUnreadableCount = 0;
+  std::vector<std::size_t> otherUnreadable;
+};
+
+// The whole road of Generate: `tasks` rebuilt from the task lines, then every
+// protocol line read. The phantom text and the failure are GeneratePhantoms'
+// own; besides them every line is read to the end of the protocol, and
+// `sink` is given every line that cannot be read, with why, and every place
+// that is read otherwise than it looks. `buffer` is as for GeneratePhantoms.
+GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
+                               TaskList& tasks, FindingSink& sink);
 
 }  // namespace wraithen
