@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+#include <vector>
+
 namespace wraithen {
 
 // Encodes `text` as Windows-1251, exactly one byte per code point and in its
@@ -38,6 +41,12 @@ QByteArray LinesToCp1251(QStringView text);
 // text can be encoded piece by piece into room reserved once. A piece must
 // not end inside a surrogate pair.
 void AppendLinesCp1251(QByteArray& bytes, QStringView text);
+
+// Appends to `offsets` where LinesToCp1251(text) puts a "?" for a character
+// that has no Windows-1251 form (not where `text` itself holds a "?"), as
+// offsets into that result plus `base`, ascending. Returns the result's size.
+std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView text,
+                                  std::size_t base);
 
 // The piece size in which Utf8ToCp1251 takes its input by default.
 inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;

@@ -1,6 +1,7 @@
 #include "window/Unit1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -12,8 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/byte_view.h"
@@ -170,11 +173,17 @@ void TForm1::CreateControls(QWidget* client) {
 
   Button2 = Place(new QPushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
   Button3 = Place(new QPushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
+
+  // The free area below the Generate button, inside the client size, so that
+  // no scroll bar comes with it.
+  Findings = Place(new FindingsPanel(client), u"Findings"_qs, {416, 496, 385, 113});
+  Findings->List()->setAccessibleName(u"Найденное в протоколе"_qs);
 }
 
 // The group boxes take no focus, so Tab walks the other controls in this order.
 void TForm1::SetTabOrder() {
-  QWidget* const order[] = {Log, TOlymp, tasks, fant, Time, Button1, NameFant, Button2, Button3};
+  QWidget* const order[] = {Log,     TOlymp,  tasks,   fant,    Time,
+                            Button1, NameFant, Button2, Button3, Findings->List()};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -194,6 +203,13 @@ void TForm1::ConnectHandlers() {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(N1, &QAction::triggered, this, &TForm1::N1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  // F8 and Shift+F8 go through the findings, as in editors.
+  connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, this, [this] { Findings->Step(1); });
+  connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, this), &QShortcut::activated, this,
+          [this] { Findings->Step(-1); });
+  connect(Findings, &FindingsPanel::chosen, this, [this](const FindingsPanel::Entry& entry) {
+    if (entry.line) Log->ShowLine(*entry.line, entry.column);
+  });
 }
 
 // The outer size counts the frame, which is known only once the window system
@@ -227,29 +243,80 @@ void TForm1::Button1Click() {
   }
 
   std::unique_ptr<char[]> buffer;
-  const GenerationResult result = GenerateFromMemos(buffer);
-  if (const auto& failure = result.failure()) {
-    ShowMessage(FromCp1251(failure->message));
-    if (failure->line) Log->SelectLine(static_cast<int>(*failure->line));
+  FindingList found;
+  const GenerationReport report = GenerateFromMemos(buffer, found);
+  if (const auto& failure = report.result.failure()) {
+    QStringList details;
+    for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
+    ShowFindings(u"Фантомы не добавлены."_qs, found.findings);
+    ShowMessage(FromCp1251(failure->message), details.join(u'\n'));
+    if (failure->line) Log->ShowLine(static_cast<int>(*failure->line));
     return;
   }
-  fant->AppendLines(result.text());
+  // A second Generate of the same protocol doubles the phantoms: said, not
+  // refused, since it may be meant.
+  const std::string_view text = report.result.text();
+  if (!text.empty() && AsStringView(fant->Text1251()).ends_with(text)) {
+    Finding repeat;
+    repeat.explanation.push_back(
+        ToCp1251(u"Фантомы уже оканчивались этими строками: они добавлены ещё раз."_qs)
+            .toStdString());
+    found.Add(std::move(repeat));
+  }
+  fant->AppendLines(text);
+  ShowFindings(u"%1 строк фантомов добавлено"_qs.arg(report.phantomLines), found.findings);
 }
 
 // The memos' Windows-1251 copies live only while the logic reads them, not
 // while the phantom lines are appended. The phantom text is written into
 // `buffer`, which the caller keeps until it has appended it.
-GenerationResult TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer) {
-  const MemoLines taskLines = tasks->Lines();
-  const QByteArray protocol = Log->Text1251();
+GenerationReport TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer,
+                                           FindingList& findings) {
+  const QByteArray taskText = tasks->Text1251();
+  std::vector<std::size_t> replaced;
+  const QByteArray protocol = Log->Text1251(replaced);
   const QByteArray start = ToCp1251(Time->text());
-  if (auto refusal = RebuildTaskList(TaskList_, taskLines.lines)) {
-    return GenerationResult(GenerationFailure{std::move(*refusal), std::nullopt});
-  }
   const std::size_t size = MaxPhantomTextSize(static_cast<std::size_t>(protocol.size()));
   buffer = std::make_unique_for_overwrite<char[]>(size);
-  return GeneratePhantoms({buffer.get(), size}, AsStringView(protocol), AsStringView(start),
-                          CompetitionType_, TaskList_);
+  const GenerationInput input{AsStringView(taskText), AsStringView(protocol), AsStringView(start),
+                              CompetitionType_, replaced};
+  return RunGeneration({buffer.get(), size}, input, TaskList_, findings);
+}
+
+void TForm1::ShowFindings(const QString& status, const std::vector<Finding>& findings) {
+  // Enough to work through; a protocol with more findings is read in the
+  // batch command's --check.
+  constexpr std::size_t kShown = 1000;
+  std::vector<FindingsPanel::Entry> entries;
+  std::vector<Memo::LineMark> marks;
+  for (const Finding& finding : findings) {
+    if (entries.size() == kShown) break;
+    FindingsPanel::Entry entry;
+    entry.error = finding.severity == Severity::kError;
+    entry.column = static_cast<int>(std::max<std::size_t>(finding.column, 1));
+    entry.text = FromCp1251(finding.Text());
+    if (finding.line) {
+      entry.line = static_cast<int>(*finding.line);
+      if (!entry.error && finding.kind != FindingKind::kRepeatedLine)
+        entry.text = u"Строка %1: %2"_qs.arg(*finding.line).arg(entry.text);
+      marks.push_back({*entry.line, entry.error});
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (findings.size() > kShown)
+    entries.push_back({false, std::nullopt, 1,
+                       u"И ещё %1 — все они в wraithen-batch --check."_qs.arg(findings.size() - kShown)});
+  // A line with an error is marked as one, whatever else was found on it.
+  std::sort(marks.begin(), marks.end(), [](const Memo::LineMark& a, const Memo::LineMark& b) {
+    return a.line != b.line ? a.line < b.line : a.error > b.error;
+  });
+  marks.erase(std::unique(marks.begin(), marks.end(),
+                          [](const Memo::LineMark& a, const Memo::LineMark& b) {
+                            return a.line == b.line;
+                          }),
+              marks.end());
+  Log->MarkLines(marks);
+  Findings->Show(status, entries);
 }
 
 // A mistaken click is taken back with Undo: the protocol may be hard to copy
@@ -266,14 +333,46 @@ void TForm1::SavePhantoms() {
   const std::optional<QString> name = dialogs_->AskSaveFileName(this, lastSaveName_);
   if (!name) return;
   lastSaveName_ = *name;
-  if (const auto failure = WritePhantomFiles(*name, fant->Text1251(), ToCp1251(NameFant->text()),
+  const QString phantoms = fant->toPlainText();
+  const QString phantomsName = NameFant->text();
+  if (const auto failure = WritePhantomFiles(*name, fant->Text1251(), ToCp1251(phantomsName),
                                              CompetitionType_)) {
+    Findings->Show(u"Фантомы не сохранены."_qs, {});
     ShowMessage(*failure);
+    return;
   }
+  const QString folder = QFileInfo(*name).absolutePath();
+  const QString companion = QDir(folder).filePath(CompanionFileName(CompetitionType_));
+  std::vector<FindingsPanel::Entry> entries;
+  // Characters the files cannot hold become "?" in them: said where.
+  if (!FitsCp1251(phantoms)) {
+    const QStringList lines = phantoms.split(QChar::LineFeed);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      for (qsizetype c = 0; c < lines[i].size(); ++c) {
+        if (FitsCp1251(QStringView(lines[i]).mid(c, 1)) || lines[i][c] == u'\r') continue;
+        entries.push_back({false, std::nullopt, 1,
+                           u"В фантомах есть знаки, которых нет в Windows-1251: в файл они "
+                           u"записаны как «?» (первый — в строке %1 фантомов, столбце %2)."_qs
+                               .arg(i)
+                               .arg(c + 1)});
+        break;
+      }
+      if (!entries.empty()) break;
+    }
+  }
+  if (!FitsCp1251(phantomsName)) {
+    entries.push_back({false, std::nullopt, 1,
+                       u"В названии фантомов есть знаки, которых нет в Windows-1251: в %1 они "
+                       u"записаны как «?»."_qs.arg(CompanionFileName(CompetitionType_))});
+  }
+  Findings->Show(u"Записаны %1 и %2"_qs.arg(QDir::toNativeSeparators(*name),
+                                           QDir::toNativeSeparators(companion)),
+                 entries);
 }
 
-void TForm1::ShowMessage(const QString& text) {
-  dialogs_->ShowMessage(this, ApplicationTitle(QCoreApplication::applicationFilePath()), text);
+void TForm1::ShowMessage(const QString& text, const QString& details) {
+  dialogs_->ShowMessage(this, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                        details);
 }
 
 }  // namespace wraithen

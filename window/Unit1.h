@@ -12,6 +12,7 @@
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
 #include "window/dialogs.h"
+#include "window/findings_panel.h"
 #include "window/memo.h"
 #include "window/type_list.h"
 
@@ -63,6 +64,8 @@ class TForm1 : public QMainWindow {
   QLineEdit* NameFant;
   QPushButton* Button2;
   QPushButton* Button3;
+  // What the last Generate or Save did and found; after the controls above.
+  FindingsPanel* Findings;
   QMenu* File1;
   QAction* N1;
   QAction* Exit1;
@@ -86,9 +89,12 @@ class TForm1 : public QMainWindow {
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
 
-  GenerationResult GenerateFromMemos(std::unique_ptr<char[]>& buffer);
+  GenerationReport GenerateFromMemos(std::unique_ptr<char[]>& buffer, FindingList& findings);
   void SavePhantoms();
-  void ShowMessage(const QString& text);
+  void ShowMessage(const QString& text, const QString& details = QString());
+  // Marks the protocol lines with findings and lists the findings below the
+  // Generate button, with `status` above them.
+  void ShowFindings(const QString& status, const std::vector<Finding>& findings);
 
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;

@@ -1,6 +1,7 @@
 #include "window/dialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
@@ -80,8 +81,15 @@ class CentredMessageBox : public QMessageBox {
 
 }  // namespace
 
-void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
+void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                            const QString& details) {
   CentredMessageBox box(caption, text, parent);
+  if (!details.isEmpty()) {
+    box.setInformativeText(details);
+    // The details quote protocol lines: text, never markup.
+    if (auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_qs))
+      label->setTextFormat(Qt::PlainText);
+  }
   box.exec();
 }
 

@@ -14,8 +14,10 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  // Shows `text` in a modal box with one OK button and waits until it is closed.
-  virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Shows `text` in a modal box with one OK button and waits until it is
+  // closed; `details`, when given, stand below the text in the same box.
+  virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                           const QString& details = QString()) = 0;
 
   // Asks for the name of a file to save, proposing `proposed`; nothing when cancelled.
   virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
@@ -25,7 +27,8 @@ class Dialogs {
 // the platform's save dialog, with no filter and no question before replacing.
 class QtDialogs : public Dialogs {
  public:
-  void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
+  void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                   const QString& details = QString()) override;
   std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
 };
 

@@ -1,5 +1,6 @@
 #include "window/memo.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +16,12 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Marks tell of the text they were made for: an edit takes them away.
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (marked_.empty()) return;
+    marked_.clear();
+    setExtraSelections({});
+  });
 }
 
 // The document keeps a line per block. The text is read block by block, raw
@@ -31,6 +38,20 @@ QByteArray Memo::Text1251() const {
   for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
     if (block != text->begin()) bytes.append("\r\n", 2);
     AppendLinesCp1251(bytes, block.text());
+  }
+  return bytes;
+}
+
+QByteArray Memo::Text1251(std::vector<std::size_t>& replaced) const {
+  QByteArray bytes = Text1251();
+  replaced.clear();
+  // Without a "?" nothing was replaced: the usual text is walked once only.
+  if (!bytes.contains('?')) return bytes;
+  std::size_t at = 0;
+  const QTextDocument* const text = document();
+  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+    if (block != text->begin()) at += 2;
+    at += AppendReplacedOffsets(replaced, block.text(), at);
   }
   return bytes;
 }
@@ -58,28 +79,74 @@ void Memo::ClearUndoably() {
   cursor.removeSelectedText();
 }
 
-void Memo::SelectLine(int index) {
+std::vector<QTextCursor> Memo::LineCursors(const std::vector<int>& indices) const {
   // Lines are counted as they are read: a U+2028 inside a block ends a line
-  // too, so a block may hold several.
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+  // too, so a block may hold several. One walk finds them all.
+  std::vector<QTextCursor> cursors;
+  cursors.reserve(indices.size());
+  auto wanted = indices.begin();
+  int index = 0;
+  for (QTextBlock block = document()->begin(); block.isValid() && wanted != indices.end();
+       block = block.next()) {
     const QString text = block.text();
     qsizetype start = 0;
-    for (;;) {
+    for (;; ++index) {
       const qsizetype end = text.indexOf(QChar::LineSeparator, start);
-      if (index-- == 0) {
-        // The caret goes to the line's start, where the operator reads first:
-        // the view scrolls to the caret, so it shows a long line from its start.
+      while (wanted != indices.end() && *wanted == index) {
         QTextCursor cursor(document());
         cursor.setPosition(block.position() + static_cast<int>(end < 0 ? text.size() : end));
         cursor.setPosition(block.position() + static_cast<int>(start), QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-        setFocus(Qt::OtherFocusReason);
-        return;
+        cursors.push_back(cursor);
+        ++wanted;
       }
       if (end < 0) break;
       start = end + 1;
     }
+    ++index;
   }
+  return cursors;
+}
+
+void Memo::ShowLine(int index, int column) {
+  const std::vector<QTextCursor> found = LineCursors({index});
+  if (found.empty()) return;
+  // The caret stands in the line, nothing selected, so that no key the
+  // operator presses next replaces the line.
+  const QString line = found.front().selectedText();
+  int offset = 0;
+  for (int c = 1; c < column && offset < line.size(); ++c)
+    offset += line.at(offset).isHighSurrogate() && offset + 1 < line.size() ? 2 : 1;
+  QTextCursor cursor(document());
+  cursor.setPosition(found.front().selectionStart() + offset);
+  // The view shows the line from its start, where the operator reads first,
+  // then moves to the caret if it stands further on.
+  QTextCursor start(document());
+  start.setPosition(found.front().selectionStart());
+  setTextCursor(start);
+  horizontalScrollBar()->setValue(0);
+  ensureCursorVisible();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void Memo::MarkLines(const std::vector<LineMark>& marks) {
+  std::vector<int> indices;
+  for (const LineMark& mark : marks) indices.push_back(mark.line);
+  const std::vector<QTextCursor> cursors = LineCursors(indices);
+  QList<QTextEdit::ExtraSelection> selections;
+  for (std::size_t i = 0; i < cursors.size(); ++i) {
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = cursors[i];
+    selection.cursor.clearSelection();
+    // The whole width of the line, an empty line too.
+    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+    selection.format.setBackground(marks[i].error ? QColor(0xf6, 0xc8, 0xc8)
+                                                  : QColor(0xfb, 0xee, 0xb8));
+    selections.append(selection);
+  }
+  setExtraSelections(selections);
+  marked_ = marks;
 }
 
 }  // namespace wraithen

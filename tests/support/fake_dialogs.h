@@ -16,11 +16,12 @@ namespace wraithen::test {
 class FakeDialogs : public Dialogs {
  public:
   struct Message {
-    QString caption, text;
+    QString caption, text, details;
   };
 
-  void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
-    messages.push_back({caption, text});
+  void ShowMessage(QWidget*, const QString& caption, const QString& text,
+                   const QString& details = QString()) override {
+    messages.push_back({caption, text, details});
   }
 
   std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {

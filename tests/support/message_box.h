@@ -45,7 +45,8 @@ class SteadyFrame {
 // look at the box, and closes it. Gives the box's outer frame; an empty
 // rectangle when no box appeared.
 inline QRect ShownMessageFrame(QWidget* parent, const QString& text, bool framed = false,
-                               const std::function<void(const QMessageBox&)>& settled = {}) {
+                               const std::function<void(const QMessageBox&)>& settled = {},
+                               const QString& details = QString()) {
   QRect frame;
   SteadyFrame steady(framed);
   QElapsedTimer deadline;
@@ -61,7 +62,7 @@ inline QRect ShownMessageFrame(QWidget* parent, const QString& text, bool framed
     box->accept();
   });
   poll.start();
-  QtDialogs().ShowMessage(parent, u"Wraithen"_qs, text);
+  QtDialogs().ShowMessage(parent, u"Wraithen"_qs, text, details);
   return frame;
 }
 

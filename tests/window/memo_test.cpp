@@ -133,30 +133,47 @@ class MemoTest : public QObject {
     QCOMPARE(Copy(memo_->Lines().lines), Lines{line});
   }
 
-  // A line a message names is the line as the logic counted it, also where a
-  // U+2028 ends a line inside one of the document's blocks.
-  void SelectsTheLineAsCounted_data() {
+  // A line a message or a finding names is the line as the logic counted
+  // it, also where a U+2028 ends a line inside one of the document's blocks.
+  // The caret goes to it with nothing selected, so that no key replaces it,
+  // and a mark covers it whole, an empty line too.
+  void ShowsAndMarksTheLineAsCounted_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("caret");
     const QString text = u"first\u2028second\nthird\u2028\u2028fifth"_qs;
-    QTest::newRow("the first line") << text << 0 << u"first"_qs;
-    QTest::newRow("after a U+2028") << text << 1 << u"second"_qs;
-    QTest::newRow("the next block") << text << 2 << u"third"_qs;
-    QTest::newRow("an empty line between two") << text << 3 << QString();
-    QTest::newRow("the last line") << text << 4 << u"fifth"_qs;
+    QTest::newRow("the first line") << text << 0 << 1 << 0 << 0;
+    QTest::newRow("after a U+2028") << text << 1 << 3 << 6 << 8;
+    QTest::newRow("the next block") << text << 2 << 1 << 13 << 13;
+    QTest::newRow("an empty line between two") << text << 3 << 1 << 19 << 19;
+    QTest::newRow("the last line") << text << 4 << 5 << 20 << 24;
+    QTest::newRow("a column past the end") << text << 4 << 40 << 20 << 25;
+    QTest::newRow("a surrogate pair is one character")
+        << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
   }
-  void SelectsTheLineAsCounted() {
+  void ShowsAndMarksTheLineAsCounted() {
     QFETCH(QString, text);
     QFETCH(int, index);
-    QFETCH(QString, selected);
+    QFETCH(int, column);
+    QFETCH(int, start);
+    QFETCH(int, caret);
     memo_->setPlainText(text);
-    QCOMPARE(static_cast<int>(memo_->Lines().lines.size()), 5);
-    memo_->SelectLine(index);
+    memo_->ShowLine(index, column);
     const QTextCursor cursor = memo_->textCursor();
-    QCOMPARE(cursor.selectedText(), selected);
-    // The caret stands at the line's start.
-    QCOMPARE(cursor.position(), cursor.selectionStart());
+    QVERIFY(!cursor.hasSelection());
+    QCOMPARE(cursor.position(), caret);
+
+    memo_->MarkLines({{index, true}});
+    const auto marks = memo_->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.position(), start);
+    QVERIFY(marks[0].format.boolProperty(QTextFormat::FullWidthSelection));
+    // The marks tell of the text they were made for.
+    memo_->insertPlainText(u"x"_qs);
+    QVERIFY(memo_->extraSelections().isEmpty());
+    QVERIFY(memo_->Marks().empty());
   }
 
  private:

@@ -235,7 +235,8 @@ class Unit1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QWidget* const order[] = {form_->Log,      form_->TOlymp,  form_->tasks,
                               form_->fant,     form_->Time,    form_->Button1,
-                              form_->NameFant, form_->Button2, form_->Button3};
+                              form_->NameFant, form_->Button2, form_->Button3,
+                              form_->Findings->List()};
     form_->Log->setFocus();
     for (std::size_t i = 1; i <= std::size(order); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -251,7 +252,8 @@ class Unit1Test : public QObject {
   void onlyTheControlsTakeFocus() {
     const QList<QWidget*> controls = {form_->Log,      form_->TOlymp,  form_->tasks,
                                       form_->fant,     form_->Time,    form_->Button1,
-                                      form_->NameFant, form_->Button2, form_->Button3};
+                                      form_->NameFant, form_->Button2, form_->Button3,
+                                      form_->Findings->List()};
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
       if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
       QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
@@ -396,14 +398,15 @@ class Unit1Test : public QObject {
     QCOMPARE(form_->fant->toPlainText(), u"kept"_qs);
   }
 
-  // The failing line is selected and shown from its start, however long it
-  // is and wherever the view was scrolled to.
-  void selectsTheLineAMessageNames_data() {
+  // The failing line is marked, not selected, with the caret at its start,
+  // and shown from its start, however long it is and wherever the view was
+  // scrolled to.
+  void marksTheLineAMessageNames_data() {
     QTest::addColumn<int>("length");
     QTest::newRow("short line") << 0;
     QTest::newRow("line wider than the memo") << 400;
   }
-  void selectsTheLineAMessageNames() {
+  void marksTheLineAMessageNames() {
     QFETCH(int, length);
     Paste(form_->tasks, u"Sum\n"_qs);
     const QString bad =
@@ -419,12 +422,16 @@ class Unit1Test : public QObject {
     ChooseType(0);
     Click(form_->Button1);
     QCOMPARE(dialogs_.MessageTexts(), QStringList{u"Ошибка в строке 60 (неизвестная задача)."_qs});
-    const QTextCursor selection = form_->Log->textCursor();
-    QCOMPARE(selection.selectedText(), bad);
+    const QTextCursor caret = form_->Log->textCursor();
+    QVERIFY(!caret.hasSelection());
+    QCOMPARE(caret.block().text(), bad);
     QCOMPARE(form_->Log->horizontalScrollBar()->value(), 0);
     QVERIFY(form_->Log->viewport()->rect().contains(form_->Log->cursorRect()));
-    QCOMPARE(selection.block().blockNumber(), 60);
-    QCOMPARE(selection.position(), selection.block().position());
+    QCOMPARE(caret.block().blockNumber(), 60);
+    QCOMPARE(caret.position(), caret.block().position());
+    QCOMPARE(form_->Log->Marks().size(), 1u);
+    QCOMPARE(form_->Log->Marks()[0].line, 60);
+    QVERIFY(form_->Log->Marks()[0].error);
     QVERIFY(form_->fant->document()->isEmpty());
   }
 
@@ -613,7 +620,9 @@ class Unit1Test : public QObject {
     Click(form_->Button1);
     QCOMPARE(dialogs_.MessageTexts(), QStringList{u"Ошибка в строке 0 (переход через 00:00)."_qs});
     QVERIFY(form_->fant->document()->isEmpty());
-    QCOMPARE(form_->Log->textCursor().selectedText().size(), 20000);
+    QCOMPARE(form_->Log->textCursor().position(), 0);
+    QVERIFY(!form_->Log->Marks().empty());
+    QCOMPARE(form_->Log->Marks()[0].line, 0);
   }
 
   void exitClosesTheWindow() {
