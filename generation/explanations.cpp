@@ -48,7 +48,8 @@ constexpr std::u8string_view kDiffNoBlankAfter = u8"в столбце %1 нет 
 constexpr std::u8string_view kDiffNoDash = u8"в столбце %1 нет « - » после слова";
 
 constexpr std::u8string_view kNoTasks = u8"Список задач пуст.";
-constexpr std::u8string_view kTriedNone = u8"Текст задачи «%1»: ни одна задача так не оканчивается.";
+constexpr std::u8string_view kTriedNone =
+    u8"Текст задачи «%1»: ни одна задача так не оканчивается.";
 constexpr std::u8string_view kTriedMany = u8"Текст задачи «%1»: так оканчиваются задачи %2.";
 constexpr std::u8string_view kTaskItem = u8"%1 «%2»";
 constexpr std::u8string_view kAndMore = u8" и ещё %1";
@@ -89,11 +90,13 @@ std::string Number(std::size_t n) { return std::to_string(n); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Latin letters that look like the Cyrillic letter given beside them.
+// clang-format off
 constexpr std::array<std::pair<char, char>, 18> kLatinLookAlikes = {{
     {'a', '\xe0'}, {'c', '\xf1'}, {'e', '\xe5'}, {'o', '\xee'}, {'p', '\xf0'}, {'x', '\xf5'},
     {'y', '\xf3'}, {'A', '\xc0'}, {'B', '\xc2'}, {'C', '\xd1'}, {'E', '\xc5'}, {'H', '\xcd'},
     {'K', '\xca'}, {'M', '\xcc'}, {'O', '\xce'}, {'P', '\xd0'}, {'T', '\xd2'}, {'X', '\xd5'},
 }};
+// clang-format on
 
 std::optional<char> CyrillicFor(char latin) {
   for (const auto& [from, to] : kLatinLookAlikes) {
@@ -105,10 +108,14 @@ std::optional<char> CyrillicFor(char latin) {
 // The name of a character that reads otherwise than it looks, or nothing.
 std::optional<std::string> LookAlikeName(const LineView& line, std::size_t rawIndex) {
   switch (line.raw[rawIndex]) {
-    case kTabByte: return Cp1251(kTab);
-    case kNoBreakSpaceByte: return Cp1251(kNoBreakSpace);
-    case kSoftHyphenByte: return Cp1251(kSoftHyphen);
-    default: break;
+    case kTabByte:
+      return Cp1251(kTab);
+    case kNoBreakSpaceByte:
+      return Cp1251(kNoBreakSpace);
+    case kSoftHyphenByte:
+      return Cp1251(kSoftHyphen);
+    default:
+      break;
   }
   if (line.raw[rawIndex] == '?' && line.IsReplaced(rawIndex)) return Cp1251(kReplaced);
   return std::nullopt;
@@ -154,8 +161,8 @@ void ExplainEarly(const LineView& line, const LineTrace& trace, Finding& finding
   }
   // A tab or a non-breaking space among the first words keeps them from
   // being cut where they look cut.
-  const std::size_t wordsEnd = trace.entryTimeCut ? timeOffset + trace.entryTime.size() + 1
-                                                  : trace.line.size();
+  const std::size_t wordsEnd =
+      trace.entryTimeCut ? timeOffset + trace.entryTime.size() + 1 : trace.line.size();
   const auto separators = LookAlikesIn(line, 0, wordsEnd);
   for (const std::size_t i : separators) {
     if (line.raw[i] != kTabByte && line.raw[i] != kNoBreakSpaceByte) continue;
@@ -270,8 +277,7 @@ void ExplainUnknownCourse(const LineView& line, const LineTrace& trace, Finding&
   const std::size_t from = folded.offsets[at];
   const std::size_t to = end > 0 ? offsetOf(end - 1) + 1 : from;
   std::size_t firstColumn = 0;
-  std::vector<std::string> differences =
-      MarkerDifferences(line, trace.line, from, to, firstColumn);
+  std::vector<std::string> differences = MarkerDifferences(line, trace.line, from, to, firstColumn);
   if (firstColumn == 0 || (extraColumn != 0 && extraColumn < firstColumn))
     firstColumn = extraColumn;
   differences.insert(differences.end(), extra.begin(), extra.end());
@@ -286,7 +292,7 @@ void ExplainUnknownCourse(const LineView& line, const LineTrace& trace, Finding&
       Fill(kNearMarker, {trace.line.substr(from, to - from), Column(line, from), joined}));
 }
 
-// "1 «Task A», 2 «Problem A» и ещё 3": the tasks whose names end with `query`.
+// The tasks whose names end with `query`, by number and name, the first few.
 std::string TasksEndingWith(const TaskList& tasks, std::string_view query) {
   constexpr int kListed = 3;
   std::string listed;
@@ -297,7 +303,8 @@ std::string TasksEndingWith(const TaskList& tasks, std::string_view query) {
     if (!listed.empty()) listed += ", ";
     listed += Fill(kTaskItem, {Number(static_cast<std::size_t>(i)), tasks.entries[i - 1]});
   }
-  if (count > kListed) listed += Fill(kAndMore, {Number(static_cast<std::size_t>(count - kListed))});
+  if (count > kListed)
+    listed += Fill(kAndMore, {Number(static_cast<std::size_t>(count - kListed))});
   return listed;
 }
 
@@ -389,7 +396,8 @@ Finding ExplainUnreadable(const LineView& line, LineFailure failure, const LineT
       finding.kind = FindingKind::kUnknownTask;
       ExplainUnknownTask(line, trace, tasks, finding);
       break;
-    case LineFailure::kNone: break;
+    case LineFailure::kNone:
+      break;
   }
   finding.column = std::max<std::size_t>(finding.column, 1);
   return finding;
@@ -402,8 +410,8 @@ std::optional<Finding> CheckLookAlikes(const LineView& line, const LineTrace& tr
   // The course part, the one character before it and the one after its ")"
   // are dropped whatever they hold; the verdict counts only by its phrase.
   const std::size_t courseFrom = trace.marker == 0 ? 0 : trace.marker - 1;
-  const std::size_t courseTo = trace.close == std::string_view::npos ? trace.line.size()
-                                                                     : trace.close + 2;
+  const std::size_t courseTo =
+      trace.close == std::string_view::npos ? trace.line.size() : trace.close + 2;
   const std::size_t verdictFrom = OffsetIn(trace.line, trace.verdict);
   std::vector<std::size_t> changing = LookAlikesIn(line, 0, courseFrom);
   const std::vector<std::size_t> inProblem =
@@ -413,12 +421,12 @@ std::optional<Finding> CheckLookAlikes(const LineView& line, const LineTrace& tr
     const std::size_t i = changing.front();
     std::string more;
     if (changing.size() > 1) more = Fill(kMoreLookAlikes, {Number(changing.size() - 1)});
-    std::string read = Fill(kReadFirst, {reading.first}) + ", " + Fill(kReadName, {reading.name}) +
-                       ", " +
-                       Fill(kReadTask, {Number(static_cast<std::size_t>(reading.task)),
-                                        tasks.entries[static_cast<std::size_t>(reading.task) - 1]}) +
-                       ", " + Fill(kReadDigits, {reading.digits}) + ", " +
-                       Fill(kReadVerdict, {reading.ok ? "Ok" : "Bad"});
+    std::string read =
+        Fill(kReadFirst, {reading.first}) + ", " + Fill(kReadName, {reading.name}) + ", " +
+        Fill(kReadTask, {Number(static_cast<std::size_t>(reading.task)),
+                         tasks.entries[static_cast<std::size_t>(reading.task) - 1]}) +
+        ", " + Fill(kReadDigits, {reading.digits}) + ", " +
+        Fill(kReadVerdict, {reading.ok ? "Ok" : "Bad"});
     finding.kind = FindingKind::kLookAlike;
     finding.column = i + 1;
     finding.explanation.push_back(

@@ -27,10 +27,14 @@ std::string LineError(std::size_t index, std::string_view ending) {
 
 std::string_view Ending(LineFailure failure) {
   switch (failure) {
-    case LineFailure::kEarly: return EarlyLineEnding;
-    case LineFailure::kUnknownCourse: return UnknownCourseEnding;
-    case LineFailure::kUnknownTask: return UnknownTaskEnding;
-    case LineFailure::kNone: break;
+    case LineFailure::kEarly:
+      return EarlyLineEnding;
+    case LineFailure::kUnknownCourse:
+      return UnknownCourseEnding;
+    case LineFailure::kUnknownTask:
+      return UnknownTaskEnding;
+    case LineFailure::kNone:
+      break;
   }
   return {};
 }
@@ -232,10 +236,10 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
     const LineFailure read = ReadProtocolLine(raw, start, lookup, tidy, reading);
     // Only a line with a look-alike character or an unreadable line is read
     // a second time, the same way, noting what the reading saw.
-    const bool lookAlike = lookAlikeByte ||
-                           (!replaced.empty() && replaced.front() < static_cast<std::size_t>(
-                                                                        raw.data() - text.data()) +
-                                                                        raw.size());
+    const bool lookAlike =
+        lookAlikeByte ||
+        (!replaced.empty() &&
+         replaced.front() < static_cast<std::size_t>(raw.data() - text.data()) + raw.size());
     if (read == LineFailure::kNone && !lookAlike) {
       if (!failure) writer.Put(reading, input.type);
       continue;
@@ -267,8 +271,8 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
 
   if (failure) {
     report.explanation = std::move(failureExplanation);
-    report.explanation.push_back(OtherUnreadable(report.otherUnreadableCount,
-                                                 report.otherUnreadable));
+    report.explanation.push_back(
+        OtherUnreadable(report.otherUnreadableCount, report.otherUnreadable));
     report.result = GenerationResult(std::move(*failure));
   } else {
     report.result = GenerationResult(writer.Text());

@@ -10,16 +10,26 @@ char ToByte(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
   if (c >= 0x410 && c <= 0x44f) return static_cast<char>(0xc0 + (c - 0x410));
   switch (c) {
-    case 0x401: return '\xa8';   // Ё
-    case 0x451: return '\xb8';   // ё
-    case 0xab: return '\xab';    // «
-    case 0xbb: return '\xbb';    // »
-    case 0x2013: return '\x96';  // –
-    case 0x2014: return '\x97';  // —
-    case 0x2116: return '\xb9';  // №
-    case 0xa0: return '\xa0';    // no-break space
-    case 0xad: return '\xad';    // soft hyphen
-    default: return '?';
+    case 0x401:
+      return '\xa8';  // Ё
+    case 0x451:
+      return '\xb8';  // ё
+    case 0xab:
+      return '\xab';  // «
+    case 0xbb:
+      return '\xbb';  // »
+    case 0x2013:
+      return '\x96';  // –
+    case 0x2014:
+      return '\x97';  // —
+    case 0x2116:
+      return '\xb9';  // №
+    case 0xa0:
+      return '\xa0';  // no-break space
+    case 0xad:
+      return '\xad';  // soft hyphen
+    default:
+      return '?';
   }
 }
 

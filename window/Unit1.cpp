@@ -22,6 +22,7 @@
 #include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
+#include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
 
@@ -177,12 +178,12 @@ void TForm1::CreateControls(QWidget* client) {
   // The free area below the Generate button, inside the client size, so that
   // no scroll bar comes with it.
   Findings = Place(new FindingsPanel(client), u"Findings"_qs, {416, 496, 385, 113});
-  Findings->List()->setAccessibleName(u"Найденное в протоколе"_qs);
+  Findings->List()->setAccessibleName(texts::FindingsListName());
 }
 
 // The group boxes take no focus, so Tab walks the other controls in this order.
 void TForm1::SetTabOrder() {
-  QWidget* const order[] = {Log,     TOlymp,  tasks,   fant,    Time,
+  QWidget* const order[] = {Log,     TOlymp,   tasks,   fant,    Time,
                             Button1, NameFant, Button2, Button3, Findings->List()};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -204,7 +205,8 @@ void TForm1::ConnectHandlers() {
   connect(N1, &QAction::triggered, this, &TForm1::N1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   // F8 and Shift+F8 go through the findings, as in editors.
-  connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, this, [this] { Findings->Step(1); });
+  connect(new QShortcut(Qt::Key_F8, this), &QShortcut::activated, this,
+          [this] { Findings->Step(1); });
   connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, this), &QShortcut::activated, this,
           [this] { Findings->Step(-1); });
   connect(Findings, &FindingsPanel::chosen, this, [this](const FindingsPanel::Entry& entry) {
@@ -248,7 +250,7 @@ void TForm1::Button1Click() {
   if (const auto& failure = report.result.failure()) {
     QStringList details;
     for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
-    ShowFindings(u"Фантомы не добавлены."_qs, found.findings);
+    ShowFindings(texts::PhantomsNotAdded(), found.findings);
     ShowMessage(FromCp1251(failure->message), details.join(u'\n'));
     if (failure->line) Log->ShowLine(static_cast<int>(*failure->line));
     return;
@@ -258,20 +260,17 @@ void TForm1::Button1Click() {
   const std::string_view text = report.result.text();
   if (!text.empty() && AsStringView(fant->Text1251()).ends_with(text)) {
     Finding repeat;
-    repeat.explanation.push_back(
-        ToCp1251(u"Фантомы уже оканчивались этими строками: они добавлены ещё раз."_qs)
-            .toStdString());
+    repeat.explanation.push_back(ToCp1251(texts::AddedAgain()).toStdString());
     found.Add(std::move(repeat));
   }
   fant->AppendLines(text);
-  ShowFindings(u"%1 строк фантомов добавлено"_qs.arg(report.phantomLines), found.findings);
+  ShowFindings(texts::PhantomsAdded(static_cast<qsizetype>(report.phantomLines)), found.findings);
 }
 
 // The memos' Windows-1251 copies live only while the logic reads them, not
 // while the phantom lines are appended. The phantom text is written into
 // `buffer`, which the caller keeps until it has appended it.
-GenerationReport TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer,
-                                           FindingList& findings) {
+GenerationReport TForm1::GenerateFromMemos(std::unique_ptr<char[]>& buffer, FindingList& findings) {
   const QByteArray taskText = tasks->Text1251();
   std::vector<std::size_t> replaced;
   const QByteArray protocol = Log->Text1251(replaced);
@@ -298,14 +297,14 @@ void TForm1::ShowFindings(const QString& status, const std::vector<Finding>& fin
     if (finding.line) {
       entry.line = static_cast<int>(*finding.line);
       if (!entry.error && finding.kind != FindingKind::kRepeatedLine)
-        entry.text = u"Строка %1: %2"_qs.arg(*finding.line).arg(entry.text);
+        entry.text = texts::OnLine(static_cast<qsizetype>(*finding.line), entry.text);
       marks.push_back({*entry.line, entry.error});
     }
     entries.push_back(std::move(entry));
   }
   if (findings.size() > kShown)
     entries.push_back({false, std::nullopt, 1,
-                       u"И ещё %1 — все они в wraithen-batch --check."_qs.arg(findings.size() - kShown)});
+                       texts::MoreFindings(static_cast<qsizetype>(findings.size() - kShown))});
   // A line with an error is marked as one, whatever else was found on it.
   std::sort(marks.begin(), marks.end(), [](const Memo::LineMark& a, const Memo::LineMark& b) {
     return a.line != b.line ? a.line < b.line : a.error > b.error;
@@ -335,9 +334,9 @@ void TForm1::SavePhantoms() {
   lastSaveName_ = *name;
   const QString phantoms = fant->toPlainText();
   const QString phantomsName = NameFant->text();
-  if (const auto failure = WritePhantomFiles(*name, fant->Text1251(), ToCp1251(phantomsName),
-                                             CompetitionType_)) {
-    Findings->Show(u"Фантомы не сохранены."_qs, {});
+  if (const auto failure =
+          WritePhantomFiles(*name, fant->Text1251(), ToCp1251(phantomsName), CompetitionType_)) {
+    Findings->Show(texts::NotSaved(), {});
     ShowMessage(*failure);
     return;
   }
@@ -350,23 +349,17 @@ void TForm1::SavePhantoms() {
     for (qsizetype i = 0; i < lines.size(); ++i) {
       for (qsizetype c = 0; c < lines[i].size(); ++c) {
         if (FitsCp1251(QStringView(lines[i]).mid(c, 1)) || lines[i][c] == u'\r') continue;
-        entries.push_back({false, std::nullopt, 1,
-                           u"В фантомах есть знаки, которых нет в Windows-1251: в файл они "
-                           u"записаны как «?» (первый — в строке %1 фантомов, столбце %2)."_qs
-                               .arg(i)
-                               .arg(c + 1)});
+        entries.push_back({false, std::nullopt, 1, texts::PhantomsLoseCharacters(i, c + 1)});
         break;
       }
       if (!entries.empty()) break;
     }
   }
   if (!FitsCp1251(phantomsName)) {
-    entries.push_back({false, std::nullopt, 1,
-                       u"В названии фантомов есть знаки, которых нет в Windows-1251: в %1 они "
-                       u"записаны как «?»."_qs.arg(CompanionFileName(CompetitionType_))});
+    entries.push_back(
+        {false, std::nullopt, 1, texts::NameLosesCharacters(CompanionFileName(CompetitionType_))});
   }
-  Findings->Show(u"Записаны %1 и %2"_qs.arg(QDir::toNativeSeparators(*name),
-                                           QDir::toNativeSeparators(companion)),
+  Findings->Show(texts::Saved(QDir::toNativeSeparators(*name), QDir::toNativeSeparators(companion)),
                  entries);
 }
 

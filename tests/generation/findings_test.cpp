@@ -42,8 +42,8 @@ struct Outcome {
 };
 
 Outcome RunOn(std::u8string_view tasks, const std::vector<std::u8string>& lines,
-          std::u8string_view start = u8"09:00", CompetitionType type = ctTeam,
-          std::vector<std::size_t> replaced = {}) {
+              std::u8string_view start = u8"09:00", CompetitionType type = ctTeam,
+              std::vector<std::size_t> replaced = {}) {
   std::string taskText = W(tasks);
   std::string protocol;
   for (const auto& line : lines) protocol += W(line) + "\r\n";
@@ -270,7 +270,8 @@ TEST(ExplainsUnreadableLines, AZeroWidthCharacterInsideTheMarker) {
 TEST(ExplainsUnreadableLines, ARealQuestionMarkIsNoLookAlike) {
   const Outcome run = RunOn(u8"Sum", {u8"1 09:00:00 1 1 P(Прог?раммирование - C) Sum 1"});
   ASSERT_FALSE(run.findings.empty());
-  EXPECT_EQ(run.findings.front().explanation, std::vector{W(u8"В строке нет «Программирование - ».")});
+  EXPECT_EQ(run.findings.front().explanation,
+            std::vector{W(u8"В строке нет «Программирование - ».")});
 }
 
 TEST(ChecksTheWholeProtocol, TellsTheOtherUnreadableLines) {
@@ -336,15 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
                        {Line(u8"1", u8"09:10:00", u8"A", u8"Sum 1"), u8"header", u8""},
                        u8"09:00"},
         SameResultCase{"an empty protocol", u8"Sum", {}, u8"09:00"},
-        SameResultCase{"too many tasks",
-                       u8"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21"
-                       u8"\n22\n23\n24\n25\n26\n27\n28\n29\n30\n31\n32\n33\n34\n35\n36\n37\n38\n39\n"
-                       u8"40\n41\n42\n43\n44\n45\n46\n47\n48\n49\n50\n51\n52\n53\n54\n55\n56\n57\n58"
-                       u8"\n59\n60\n61\n62\n63\n64\n65\n66\n67\n68\n69\n70\n71\n72\n73\n74\n75\n76\n"
-                       u8"77\n78\n79\n80\n81\n82\n83\n84\n85\n86\n87\n88\n89\n90\n91\n92\n93\n94\n95"
-                       u8"\n96\n97\n98\n99\n100\n101 Log\n102",
-                       {Line(u8"1", u8"09:10:00", u8"A", u8"1 1")},
-                       u8"09:00"}));
+        SameResultCase{
+            "too many tasks",
+            u8"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21"
+            u8"\n22\n23\n24\n25\n26\n27\n28\n29\n30\n31\n32\n33\n34\n35\n36\n37\n38\n39\n"
+            u8"40\n41\n42\n43\n44\n45\n46\n47\n48\n49\n50\n51\n52\n53\n54\n55\n56\n57\n58"
+            u8"\n59\n60\n61\n62\n63\n64\n65\n66\n67\n68\n69\n70\n71\n72\n73\n74\n75\n76\n"
+            u8"77\n78\n79\n80\n81\n82\n83\n84\n85\n86\n87\n88\n89\n90\n91\n92\n93\n94\n95"
+            u8"\n96\n97\n98\n99\n100\n101 Log\n102",
+            {Line(u8"1", u8"09:10:00", u8"A", u8"1 1")},
+            u8"09:00"}));
 
 TEST(ExplainsTheTaskList, CountsItsLines) {
   std::u8string tasks;
@@ -394,7 +396,8 @@ TEST_P(WarnsWhereALineReadsOtherwise, SayingHowItWasRead) {
   EXPECT_EQ(actual, expected);
 }
 
-const std::u8string kGood = Line(u8"17", u8"09:12:05", u8"Petrov", u8"Max 10 " + std::u8string(kOk));
+const std::u8string kGood =
+    Line(u8"17", u8"09:12:05", u8"Petrov", u8"Max 10 " + std::u8string(kOk));
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WarnsWhereALineReadsOtherwise,
@@ -408,14 +411,15 @@ INSTANTIATE_TEST_SUITE_P(
                  u8"Вердикт «Все тесты\u00a0успешно пройдены» содержит «Все тесты успешно "
                  u8"пройдены» только до столбца 64 (там стоит неразрывный пробел), поэтому "
                  u8"прочитан как Bad."}}},
-        Warned{"a soft hyphen in the verdict",
-               {Line(u8"17", u8"09:12:05", u8"Petrov", u8"Max 10 Все тес\u00adты успешно пройдены")},
-               u8"09:00",
-               {},
-               {{FindingKind::kVerdictCut, 0, 62,
-                 u8"Вердикт «Все тес\u00adты успешно пройдены» содержит «Все тесты успешно "
-                 u8"пройдены» только до столбца 62 (там стоит мягкий перенос), поэтому прочитан "
-                 u8"как Bad."}}},
+        Warned{
+            "a soft hyphen in the verdict",
+            {Line(u8"17", u8"09:12:05", u8"Petrov", u8"Max 10 Все тес\u00adты успешно пройдены")},
+            u8"09:00",
+            {},
+            {{FindingKind::kVerdictCut, 0, 62,
+              u8"Вердикт «Все тес\u00adты успешно пройдены» содержит «Все тесты успешно "
+              u8"пройдены» только до столбца 62 (там стоит мягкий перенос), поэтому прочитан "
+              u8"как Bad."}}},
         Warned{"a non-breaking space between the dropped words",
                {u8"17 09:12:05 12\u00a01 Ivan Petrov(Программирование - C++) Max 10 " +
                 std::u8string(kOk)},
@@ -432,11 +436,12 @@ INSTANTIATE_TEST_SUITE_P(
                  u8"В столбце 2 стоит табуляция (и ещё таких знаков: 1); строка прочитана так: "
                  u8"первое поле «1\t7», имя «Pe?rov», задача 2 «Max», результат «10», вердикт "
                  u8"Bad."}}},
-        Warned{"nothing said of the course part or of a plain verdict",
-               {u8"17 09:12:05 1 1 Petrov(Программирование - C\u00a0++) Max 10 Неверный\u00a0ответ"},
-               u8"09:00",
-               {},
-               {}},
+        Warned{
+            "nothing said of the course part or of a plain verdict",
+            {u8"17 09:12:05 1 1 Petrov(Программирование - C\u00a0++) Max 10 Неверный\u00a0ответ"},
+            u8"09:00",
+            {},
+            {}},
         Warned{"a start time with a dot",
                {kGood},
                u8"9.00",
@@ -497,13 +502,13 @@ struct ColumnCase {
 
 TEST(RawColumn, CountsTheLineAsItStands) {
   const ColumnCase cases[] = {
-      {"a b", 0, 1},   {"a b", 2, 3},     {"  a  b", 0, 3}, {"  a  b", 2, 6},
-      {"a   b c", 3, 6}, {"ab", 2, 3},    {"", 0, 1},       {"a\t b", 2, 3},
+      {"a b", 0, 1},     {"a b", 2, 3}, {"  a  b", 0, 3}, {"  a  b", 2, 6},
+      {"a   b c", 3, 6}, {"ab", 2, 3},  {"", 0, 1},       {"a\t b", 2, 3},
   };
   for (const ColumnCase& c : cases) {
     EXPECT_EQ(RawColumn(c.raw, c.offset), c.column) << '"' << c.raw << "\" at " << c.offset;
-    EXPECT_EQ(TidiedOffset(c.raw, c.column - 1), c.column - 1 < c.raw.size() ? c.offset
-                                                                              : TidiedOffset(c.raw, c.column - 1))
+    EXPECT_EQ(TidiedOffset(c.raw, c.column - 1),
+              c.column - 1 < c.raw.size() ? c.offset : TidiedOffset(c.raw, c.column - 1))
         << '"' << c.raw << "\" column " << c.column;
   }
   EXPECT_EQ(TidiedOffset("  a  b", 0), std::string_view::npos);
@@ -513,9 +518,9 @@ TEST(RawColumn, CountsTheLineAsItStands) {
 
 TEST(ClockTimes, FormAndText) {
   const std::pair<std::string_view, bool> forms[] = {
-      {"09:00", true},  {"9:00:00", true}, {"123:4:5", true}, {"9.00", false}, {"9", false},
-      {"", false},      {":00", false},    {"09:", false},    {"1:2:3:4", false},
-      {"9\xf7", false}, {" 9:00", false},
+      {"09:00", true},    {"9:00:00", true}, {"123:4:5", true}, {"9.00", false},
+      {"9", false},       {"", false},       {":00", false},    {"09:", false},
+      {"1:2:3:4", false}, {"9\xf7", false},  {" 9:00", false},
   };
   for (const auto& [text, form] : forms) EXPECT_EQ(IsClockTimeForm(text), form) << text;
   EXPECT_EQ(ClockText(0), "00:00:00");

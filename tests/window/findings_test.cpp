@@ -78,7 +78,8 @@ class FindingsTest : public QObject {
     QCOMPARE(form_->Findings->Status(), u"Фантомы не добавлены."_qs);
     QCOMPARE(EntryTexts().size(), 2);
     QVERIFY(EntryTexts()[0].startsWith(u"Ошибка в строке 1 (переход через 00:00). Второе"_qs));
-    QVERIFY(EntryTexts()[1].startsWith(u"Ошибка в строке 2 (переход через 00:00). Строка пуста"_qs));
+    QVERIFY(
+        EntryTexts()[1].startsWith(u"Ошибка в строке 2 (переход через 00:00). Строка пуста"_qs));
     QCOMPARE(form_->Log->Marks().size(), 2u);
     QCOMPARE(form_->Log->Marks()[0].line, 1);
     QCOMPARE(form_->Log->Marks()[1].line, 2);
@@ -97,8 +98,9 @@ class FindingsTest : public QObject {
   }
 
   void listsWarningsAfterAGoodRun() {
-    Generate(Line(u"17"_qs, u"09:12:05"_qs, u"Petrov"_qs, u"Max 10 Все тесты\u00a0успешно пройдены"_qs) +
-             u"\n"_qs + Line(u"18"_qs, u"09:13:00"_qs, u"Ivanov"_qs, u"Sum 1 "_qs + kOk));
+    Generate(
+        Line(u"17"_qs, u"09:12:05"_qs, u"Petrov"_qs, u"Max 10 Все тесты\u00a0успешно пройдены"_qs) +
+        u"\n"_qs + Line(u"18"_qs, u"09:13:00"_qs, u"Ivanov"_qs, u"Sum 1 "_qs + kOk));
     QVERIFY(dialogs_.messages.empty());
     QCOMPARE(form_->Findings->Status(), u"2 строк фантомов добавлено"_qs);
     QCOMPARE(EntryTexts(),
@@ -174,9 +176,9 @@ class FindingsTest : public QObject {
     form_->N1->trigger();
     QVERIFY(dialogs_.messages.empty());
     QCOMPARE(form_->Findings->Status(),
-             u"Записаны %1 и %2"_qs.arg(QDir::toNativeSeparators(path),
-                                       QDir::toNativeSeparators(
-                                           QDir(dir_.path()).filePath(u"fantoms.cfg"_qs))));
+             u"Записаны %1 и %2"_qs.arg(
+                 QDir::toNativeSeparators(path),
+                 QDir::toNativeSeparators(QDir(dir_.path()).filePath(u"fantoms.cfg"_qs))));
     QCOMPARE(EntryTexts(),
              (QStringList{u"В фантомах есть знаки, которых нет в Windows-1251: в файл они "
                           u"записаны как «?» (первый — в строке 1 фантомов, столбце 2)."_qs,
@@ -189,8 +191,9 @@ class FindingsTest : public QObject {
   void findingsStandInTheFreeArea() {
     const QRect panel = form_->Findings->geometry();
     QCOMPARE(panel, QRect(416, 496, 385, 113));
-    for (QWidget* control : {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->fant),
-                             static_cast<QWidget*>(form_->tasks), static_cast<QWidget*>(form_->Button3)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->fant),
+          static_cast<QWidget*>(form_->tasks), static_cast<QWidget*>(form_->Button3)}) {
       QVERIFY2(!panel.intersects(control->geometry()), qPrintable(control->objectName()));
     }
     auto* scroll = qobject_cast<QScrollArea*>(form_->centralWidget());

@@ -150,8 +150,7 @@ class MemoTest : public QObject {
     QTest::newRow("an empty line between two") << text << 3 << 1 << 19 << 19;
     QTest::newRow("the last line") << text << 4 << 5 << 20 << 24;
     QTest::newRow("a column past the end") << text << 4 << 40 << 20 << 25;
-    QTest::newRow("a surrogate pair is one character")
-        << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
+    QTest::newRow("a surrogate pair is one character") << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
   }
   void ShowsAndMarksTheLineAsCounted() {
     QFETCH(QString, text);

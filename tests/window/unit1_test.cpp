@@ -233,10 +233,9 @@ class Unit1Test : public QObject {
   void tabWalksTheControlsInOrder() {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QWidget* const order[] = {form_->Log,      form_->TOlymp,  form_->tasks,
-                              form_->fant,     form_->Time,    form_->Button1,
-                              form_->NameFant, form_->Button2, form_->Button3,
-                              form_->Findings->List()};
+    QWidget* const order[] = {
+        form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
+        form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
     form_->Log->setFocus();
     for (std::size_t i = 1; i <= std::size(order); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -250,10 +249,9 @@ class Unit1Test : public QObject {
 
   // Nothing but the table's controls takes the keyboard, by Tab or by click.
   void onlyTheControlsTakeFocus() {
-    const QList<QWidget*> controls = {form_->Log,      form_->TOlymp,  form_->tasks,
-                                      form_->fant,     form_->Time,    form_->Button1,
-                                      form_->NameFant, form_->Button2, form_->Button3,
-                                      form_->Findings->List()};
+    const QList<QWidget*> controls = {
+        form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
+        form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
       if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
       QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
