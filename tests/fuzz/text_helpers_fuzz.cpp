@@ -1,4 +1,5 @@
 // Checks the text helpers' promises on arbitrary bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else Check(field + separator + rest == text);
   }
 
-  ReadInteger(text);
+  // Blanks, a sign and up to nine decimal digits, and nothing after them,
+  // read as that number; any other text reads as some value, without a fault.
+  const std::int32_t integer = ReadInteger(text);
+  {
+    std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    const bool negative = rest.starts_with('-');
+    if (rest.starts_with('-') || rest.starts_with('+')) rest.remove_prefix(1);
+    const bool plain = !rest.empty() && rest.size() <= 9 &&
+                       rest.find_first_not_of("0123456789") == std::string_view::npos;
+    if (plain) {
+      std::int64_t value = 0;
+      for (const char c : rest) value = value * 10 + (c - '0');
+      Check(integer == (negative ? -value : value));
+    }
+  }
   const std::int64_t seconds = ReadClockTime(text);
   const std::string digits = TwoDigits(seconds < 0 ? -seconds : seconds);
   Check(digits.size() >= 2);

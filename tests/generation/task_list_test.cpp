@@ -38,7 +38,8 @@ TEST(BuildTaskList, KeepsTidiedNonEmptyLinesInOrder) {
       {{"A", "A"}, {"A", "A"}},  // duplicates keep their own numbers
       {{"\tTab"}, {"\tTab"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Names(Build(c.lines)), c.names);
+  for (const auto& c : cases)
+    EXPECT_EQ(Names(Build(c.lines)), c.names) << testing::PrintToString(c.lines);
 }
 
 TEST(BuildTaskList, RefusesMoreThanItsCapacity) {
