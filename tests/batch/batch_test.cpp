@@ -5,8 +5,10 @@
 #include "io/cp1251.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
+#include "tests/support/special_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -300,6 +302,23 @@ TEST_F(BatchTest, RefusesOutputNamesThatLoseThePhantoms) {
     EXPECT_EQ(Files(), QStringList()) << c.name;
   }
 }
+
+#ifndef _WIN32
+// A named pipe as --output was once replaced by a regular file, and a reader
+// of the pipe got nothing.
+TEST_F(BatchTest, RefusesToReplaceANamedPipe) {
+  ASSERT_EQ(test::MakeSpecialFile(test::SpecialFile::kNamedPipe, dir_.filePath("pipe")), "");
+  const BatchRun run = RunWith(
+      {"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", Path("pipe")});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "wraithen-batch: Нельзя записать файл " + Path("pipe") +
+                         ": это именованный канал, а не обычный файл.\n");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"pipe"}));
+  EXPECT_FALSE(QFileInfo(dir_.filePath("pipe")).isFile());
+}
+#endif
 
 TEST_F(BatchTest, PrintsHelpAndVersion) {
   const BatchRun help = RunWith({"--help"});
