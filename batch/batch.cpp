@@ -49,6 +49,24 @@ using Problem = std::optional<std::string>;
 // Command-line words arrive as UTF-8 (main converts them on Windows).
 QString FromArgument(const std::string& arg) { return QString::fromStdString(arg); }
 
+// Whether `text` is hours:minutes or hours:minutes:seconds, each in ASCII
+// digits.
+bool IsClockTime(std::string_view text) {
+  int fields = 1;
+  bool digitBefore = false;
+  for (const char c : text) {
+    if (c == ':') {
+      if (!digitBefore || ++fields > 3) return false;
+      digitBefore = false;
+    } else if (c >= '0' && c <= '9') {
+      digitBefore = true;
+    } else {
+      return false;
+    }
+  }
+  return fields >= 2 && digitBefore;
+}
+
 // Every option once: its name, the value it takes (empty for a flag), whether
 // it must be given, its line in the usage text, and how it is taken.
 struct OptionSpec {
@@ -79,7 +97,10 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"start", "TIME", false, "start time, hours:minutes[:seconds] (default 09:00)",
      [](Options& o, const std::string& v) -> Problem {
-       o.start = ToCp1251(FromArgument(v));
+       // The window reads any text as a time somehow ("9.00" as 9 seconds);
+       // on a command line a mistyped time is refused instead.
+       if (!IsClockTime(v)) return "--start must be hours:minutes[:seconds] in digits, not " + v;
+       o.start = QByteArray::fromStdString(v);
        return std::nullopt;
      }},
     {"name", "NAME", false, "name of the phantoms for the companion file (default ZQ)",
@@ -96,9 +117,10 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"output", "FILE", false,
      "write the phantom file and its companion file beside it;\n"
-     "without it the phantom lines go to standard output",
+     "without it, or with -, the phantom lines go to standard output",
      [](Options& o, const std::string& v) -> Problem {
-       o.outputPath = FromArgument(v);
+       if (v == "-") o.outputPath.reset();
+       else o.outputPath = FromArgument(v);
        return std::nullopt;
      }},
     {"help", "", false, "show this text",

@@ -113,6 +113,52 @@ TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
   EXPECT_EQ(good.out, "00:00:05,A_ZQ1,---,---,1,Bad,5\r\n");
 }
 
+// "9.00", "9ч" and "9" once read as 9 seconds and "" as midnight, putting
+// every team time nine hours off.
+TEST_F(BatchTest, RefusesAStartTimeNotWrittenAsHoursAndMinutes) {
+  for (const char* start : {"9.00", "9ч", "9", "", "9:", ":30", "9:00:", "9::00", "9:00:00:00",
+                            " 9:00", "9:00 ", "+9:00", "9:0x", "٩:٠٠"}) {
+    const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
+                                  "--start", start, "--output", Path("out.txt")});
+    EXPECT_EQ(run.status, kExitCannotRun) << start;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(std::string("wraithen-batch: --start must be "
+                                        "hours:minutes[:seconds] in digits, not ") +
+                                start + "\n\nUsage: ",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(Files(), QStringList()) << start;
+  }
+  const struct {
+    const char* start;
+    const char* time;  // of the first sample line, 09:00:01 on its clock
+  } good[] = {{"9:00", "00:00:01"},
+              {"08:59:01", "00:01:00"},
+              {"9:0:1", "00:00:00"},
+              {"009:00", "00:00:01"}};
+  for (const auto& c : good) {
+    const BatchRun run =
+        RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", c.start},
+                "1 09:00:01 1 1 A(" + test::kMarker + "C) Sum 5\r\n");
+    EXPECT_EQ(run.status, kExitOk) << c.start << ": " << run.err;
+    EXPECT_EQ(run.out, std::string(c.time) + ",A_ZQ1,---,---,1,Bad,5\r\n") << c.start;
+  }
+}
+
+// "-" names standard output, as it names standard input for --protocol; it
+// once made a file named "-".
+TEST_F(BatchTest, OutputDashIsStandardOutput) {
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  const BatchRun run =
+      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", "-"});
+  QDir::setCurrent(previous);
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(QByteArray::fromStdString(run.out), Expected("team", "phantoms.txt"));
+  EXPECT_EQ(Files(), QStringList());
+}
+
 TEST_F(BatchTest, DecodesUtf8Input) {
   Write(dir_.filePath("tasks.txt"), "Сумма 中\n");
   Write(dir_.filePath("protocol.txt"),
