@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <QStringDecoder>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,9 +43,10 @@ inline bool EncodeCommon16(const char16_t* p, char* out) {
 #endif
 
 // Appends `text`, encoded, to `bytes`. Within the capacity that the caller
-// reserved, nothing is moved.
-template <bool kLines>
-void EncodeOnto(QByteArray& bytes, QStringView text) {
+// reserved, nothing is moved. With kRecord, notes in `noForm` where a "?"
+// stands for a character without a form.
+template <bool kLines, bool kRecord = false>
+void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nullptr) {
   // One byte per UTF-16 unit is room enough for all but line breaks, which
   // make the room they need.
   const qsizetype start = bytes.size();
@@ -61,9 +64,12 @@ void EncodeOnto(QByteArray& bytes, QStringView text) {
 #endif
     const char16_t unit = *p++;
     if (unit < cp1251::kNearEnd) {
-      *out++ = cp1251::kNear[unit];
+      *out = cp1251::kNear[unit];
+      if (kRecord && *out == kNoForm && unit != u'?') noForm->append(out - bytes.data());
+      ++out;
     } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
       ++p;  // one code point, one byte
+      if (kRecord) noForm->append(out - bytes.data());
       *out++ = kNoForm;
     } else if (kLines && IsUnicodeLineBreak(unit)) {
       const qsizetype at = out - bytes.data();
@@ -75,7 +81,9 @@ void EncodeOnto(QByteArray& bytes, QStringView text) {
       *out++ = '\r';
       *out++ = '\n';
     } else {
-      *out++ = cp1251::Encode(unit);
+      *out = cp1251::Encode(unit);
+      if (kRecord && *out == kNoForm) noForm->append(out - bytes.data());
+      ++out;
     }
   }
   bytes.truncate(out - bytes.data());
@@ -124,6 +132,10 @@ int ReadSequence(const uchar* p, const uchar* end, bool last, char32_t& cp) {
 // writes more bytes than it has been given.
 class Utf8Reader {
  public:
+  // With `noForm`, notes there where a "?" stands for a character without a
+  // form, as offsets from `base`, the start of the output.
+  Utf8Reader(NoFormOffsets* noForm, const char* base) : noForm_(noForm), base_(base) {}
+
   // Reads the piece [p, end), `last` when none follows, writing from `out`;
   // returns the end of what it wrote.
   char* Read(const uchar* p, const uchar* end, bool last, char* out) {
@@ -171,7 +183,9 @@ class Utf8Reader {
       }
       if (lead >= 0xc2 && lead < 0xe0 && end - p >= 2 && IsContinuation(p[1])) {
         const char32_t twoByte = char32_t{lead & 0x1fu} << 6 | (p[1] & 0x3fu);
-        *out++ = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
+        *out = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
+        if (noForm_ && *out == kNoForm) noForm_->append(out - base_);
+        ++out;
         p += 2;
         continue;
       }
@@ -201,15 +215,49 @@ class Utf8Reader {
       *out++ = '\r';
       *out++ = '\n';  // two bytes from three
     } else {
-      *out++ = cp1251::Encode(cp);
+      *out = cp1251::Encode(cp);
+      if (noForm_ && *out == kNoForm && cp != U'?') noForm_->append(out - base_);
+      ++out;
     }
     return out;
   }
 
+  NoFormOffsets* noForm_;
+  const char* base_;
   uchar kept_[3];
   int keptSize_ = 0;
   bool atStart_ = true;
 };
+
+enum class Utf8Scan { kBroken, kAsciiOnly, kNonAscii };
+
+// Whether `bytes` are all valid UTF-8, and whether they hold a non-ASCII
+// byte; decided at the first byte that is not UTF-8.
+Utf8Scan ScanUtf8(QByteArrayView bytes) {
+  const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+  const uchar* const end = p + bytes.size();
+  bool nonAscii = false;
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    char32_t cp;
+    const int used = ReadSequence(p, end, true, cp);
+    if (used == 1) return Utf8Scan::kBroken;  // a byte that begins no valid sequence
+    nonAscii = true;
+    p += used;
+  }
+  return nonAscii ? Utf8Scan::kNonAscii : Utf8Scan::kAsciiOnly;
+}
 
 }  // namespace
 
@@ -222,9 +270,13 @@ QByteArray ToCp1251(QStringView text) {
 // Only a character without a form comes back as something else: a "?".
 bool FitsCp1251(QStringView text) { return FromCp1251(ToCp1251(text)) == text; }
 
-QByteArray LinesToCp1251(QStringView text) {
+QByteArray LinesToCp1251(QStringView text, NoFormOffsets* noForm) {
   QByteArray bytes;
-  EncodeOnto<true>(bytes, text);
+  if (noForm) {
+    EncodeOnto<true, true>(bytes, text, noForm);
+  } else {
+    EncodeOnto<true>(bytes, text);
+  }
   return bytes;
 }
 
@@ -237,12 +289,12 @@ QString FromCp1251(QByteArrayView bytes) {
   return text;
 }
 
-QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize) {
+QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize, NoFormOffsets* noForm) {
   pieceSize = std::max<qsizetype>(pieceSize, 1);
   QByteArray result(bytes.size(), Qt::Uninitialized);
   char* out = result.data();
   const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
-  Utf8Reader reader;
+  Utf8Reader reader(noForm, result.data());
   for (qsizetype at = 0; at < bytes.size();) {
     const qsizetype size = std::min(pieceSize, bytes.size() - at);
     out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
@@ -250,6 +302,47 @@ QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize) {
   }
   result.truncate(out - result.data());
   return result;
+}
+
+QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm) {
+  // Stateless: a last odd byte is a replacement character, not kept for
+  // input that never comes.
+  QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                         QStringConverter::Flag::Stateless);
+  const QString text = decoder.decode(bytes);
+  return LinesToCp1251(text, noForm);
+}
+
+DetectedEncoding DetectEncoding(QByteArrayView bytes) {
+  if (bytes.startsWith("\xef\xbb\xbf")) {
+    return {InputEncoding::kUtf8, EncodingEvidence::kByteOrderMark};
+  }
+  if (bytes.startsWith("\xff\xfe"))
+    return {InputEncoding::kUtf16Le, EncodingEvidence::kByteOrderMark};
+  if (bytes.startsWith("\xfe\xff"))
+    return {InputEncoding::kUtf16Be, EncodingEvidence::kByteOrderMark};
+  switch (ScanUtf8(bytes)) {
+    case Utf8Scan::kNonAscii:
+      return {InputEncoding::kUtf8, EncodingEvidence::kValidUtf8};
+    case Utf8Scan::kAsciiOnly:
+      return {InputEncoding::kCp1251, EncodingEvidence::kAsciiOnly};
+    case Utf8Scan::kBroken:
+      break;
+  }
+  return {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8};
+}
+
+QByteArray ToCp1251Lines(const QByteArray& bytes, InputEncoding encoding, NoFormOffsets* noForm) {
+  switch (encoding) {
+    case InputEncoding::kUtf8:
+      return Utf8ToCp1251(bytes, kUtf8PieceSize, noForm);
+    case InputEncoding::kUtf16Le:
+    case InputEncoding::kUtf16Be:
+      return Utf16ToCp1251(bytes, encoding == InputEncoding::kUtf16Be, noForm);
+    case InputEncoding::kCp1251:
+      break;
+  }
+  return bytes;
 }
 
 }  // namespace wraithen
