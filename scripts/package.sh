@@ -47,6 +47,7 @@ files=(
   "${icons[@]}" usr/share/icons/hicolor/scalable/apps/wraithen.svg
   usr/share/man/man1/wraithen-batch.1.gz usr/share/man/man1/wraithen.1.gz
   usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml
+  usr/share/wraithen/translations/wraithen-batch_ru.qm
 )
 check_what="installs these files and nothing else"
 check diff <(printf '%s\n' "${files[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort)
