@@ -16,6 +16,7 @@
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
@@ -229,9 +230,8 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
 struct Input {
   std::unique_ptr<QFile> file;
   QByteArray bytes;
-  // How the bytes were read, and whether that was guessed rather than given.
-  DetectedEncoding encoding{InputEncoding::kCp1251, EncodingEvidence::kNotUtf8};
-  bool guessed = false;
+  // How the bytes were read.
+  DetectedEncoding encoding{InputEncoding::kCp1251, EncodingEvidence::kGiven};
 };
 
 QByteArray ReadStream(std::istream& in) {
@@ -297,12 +297,11 @@ class OutputBuffer {
 };
 
 // Turns the input's bytes into Windows-1251 text, in the encoding given or,
-// without one, in the one its bytes show; `noForm` as ToCp1251Lines takes it.
+// without one, in the one its bytes show; `noForm` as ReadInputText takes it.
 void Decode(Input& input, std::optional<InputEncoding> encoding, NoFormOffsets* noForm = nullptr) {
-  input.guessed = !encoding;
-  input.encoding = encoding ? DetectedEncoding{*encoding, EncodingEvidence::kByteOrderMark}
-                            : DetectEncoding(input.bytes);
-  input.bytes = ToCp1251Lines(input.bytes, input.encoding.encoding, noForm);
+  InputText read = ReadInputText(input.bytes, encoding, noForm);
+  input.bytes = std::move(read.text);
+  input.encoding = read.encoding;
 }
 
 QString EncodingName(InputEncoding encoding) {
@@ -332,6 +331,7 @@ QString EncodingNote(const QString& path, const Input& input) {
                  "%1 was read as UTF-8: it is valid UTF-8 and not only ASCII "
                  "(--encoding sets the encoding)")
           .arg(name);
+    case EncodingEvidence::kGiven:      // not guessed: no note
     case EncodingEvidence::kAsciiOnly:  // reads the same in every encoding: no note
     case EncodingEvidence::kNotUtf8:
       break;
@@ -356,7 +356,8 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     err << message << '\n';
     auto path = paths.begin();
     for (const Input* input : inputs) {
-      if (input->guessed && input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
+      if (input->encoding.evidence != EncodingEvidence::kGiven &&
+          input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
         err << EncodingNote(*path, *input).toStdString() << '\n';
       }
       ++path;

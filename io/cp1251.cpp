@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <QStringDecoder>
 
@@ -134,7 +136,12 @@ class Utf8Reader {
  public:
   // With `noForm`, notes there where a "?" stands for a character without a
   // form, as offsets from `base`, the start of the output.
-  Utf8Reader(NoFormOffsets* noForm, const char* base) : noForm_(noForm), base_(base) {}
+  // When `strict`, it stops at the first byte that begins no valid sequence,
+  // and broken() tells that it did.
+  Utf8Reader(NoFormOffsets* noForm, const char* base, bool strict)
+      : noForm_(noForm), base_(base), strict_(strict) {}
+
+  bool broken() const { return broken_; }
 
   // Reads the piece [p, end), `last` when none follows, writing from `out`;
   // returns the end of what it wrote.
@@ -157,6 +164,7 @@ class Utf8Reader {
         const int used = ReadSequence(q, joinedEnd, last && taken == end - p, cp);
         // Waiting for more is possible only once this piece is all in `joined`.
         if (used == 0) return Keep(q, joinedEnd), out;
+        if (strict_ && used == 1 && *q >= 0x80) return broken_ = true, out;
         out = Emit(cp, out);
         q += used;
       }
@@ -192,6 +200,7 @@ class Utf8Reader {
       char32_t cp;
       const int used = ReadSequence(p, end, last, cp);
       if (used == 0) return Keep(p, end), out;
+      if (strict_ && used == 1 && lead >= 0x80) return broken_ = true, out;
       out = Emit(cp, out);
       p += used;
     }
@@ -224,39 +233,42 @@ class Utf8Reader {
 
   NoFormOffsets* noForm_;
   const char* base_;
+  bool strict_;
+  bool broken_ = false;
   uchar kept_[3];
   int keptSize_ = 0;
   bool atStart_ = true;
 };
 
-enum class Utf8Scan { kBroken, kAsciiOnly, kNonAscii };
-
-// Whether `bytes` are all valid UTF-8, and whether they hold a non-ASCII
-// byte; decided at the first byte that is not UTF-8.
-Utf8Scan ScanUtf8(QByteArrayView bytes) {
-  const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-  const uchar* const end = p + bytes.size();
-  bool nonAscii = false;
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, p, 8);
-      if ((eight & 0x8080808080808080u) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    char32_t cp;
-    const int used = ReadSequence(p, end, true, cp);
-    if (used == 1) return Utf8Scan::kBroken;  // a byte that begins no valid sequence
-    nonAscii = true;
-    p += used;
+// Utf8ToCp1251's reading; when `strict`, it stops at the first byte that
+// begins no valid sequence and gives nothing.
+std::optional<QByteArray> DecodeUtf8(QByteArrayView bytes, qsizetype pieceSize,
+                                     NoFormOffsets* noForm, bool strict) {
+  pieceSize = std::max<qsizetype>(pieceSize, 1);
+  QByteArray result(bytes.size(), Qt::Uninitialized);
+  char* out = result.data();
+  const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
+  Utf8Reader reader(noForm, result.data(), strict);
+  for (qsizetype at = 0; at < bytes.size();) {
+    const qsizetype size = std::min(pieceSize, bytes.size() - at);
+    out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
+    if (reader.broken()) return std::nullopt;
+    at += size;
   }
-  return nonAscii ? Utf8Scan::kNonAscii : Utf8Scan::kAsciiOnly;
+  result.truncate(out - result.data());
+  return result;
+}
+
+// The first byte in [p, end) that is not ASCII, or `end`.
+const uchar* FirstNonAscii(const uchar* p, const uchar* end) {
+  while (end - p >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    if ((eight & 0x8080808080808080u) != 0) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
 }
 
 }  // namespace
@@ -290,18 +302,7 @@ QString FromCp1251(QByteArrayView bytes) {
 }
 
 QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize, NoFormOffsets* noForm) {
-  pieceSize = std::max<qsizetype>(pieceSize, 1);
-  QByteArray result(bytes.size(), Qt::Uninitialized);
-  char* out = result.data();
-  const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
-  Utf8Reader reader(noForm, result.data());
-  for (qsizetype at = 0; at < bytes.size();) {
-    const qsizetype size = std::min(pieceSize, bytes.size() - at);
-    out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
-    at += size;
-  }
-  result.truncate(out - result.data());
-  return result;
+  return *DecodeUtf8(bytes, pieceSize, noForm, false);
 }
 
 QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm) {
@@ -313,36 +314,44 @@ QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* no
   return LinesToCp1251(text, noForm);
 }
 
-DetectedEncoding DetectEncoding(QByteArrayView bytes) {
-  if (bytes.startsWith("\xef\xbb\xbf")) {
-    return {InputEncoding::kUtf8, EncodingEvidence::kByteOrderMark};
+InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
+                        NoFormOffsets* noForm) {
+  DetectedEncoding how{encoding.value_or(InputEncoding::kCp1251), EncodingEvidence::kGiven};
+  if (!encoding) {
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+      how = {InputEncoding::kUtf8, EncodingEvidence::kByteOrderMark};
+    } else if (bytes.startsWith("\xff\xfe")) {
+      how = {InputEncoding::kUtf16Le, EncodingEvidence::kByteOrderMark};
+    } else if (bytes.startsWith("\xfe\xff")) {
+      how = {InputEncoding::kUtf16Be, EncodingEvidence::kByteOrderMark};
+    } else {
+      // UTF-8 is checked as it is decoded, in one reading; a Windows-1251
+      // text is nearly always told at its first letter.
+      const auto* const start = reinterpret_cast<const uchar*>(bytes.constData());
+      const uchar* const end = start + bytes.size();
+      const uchar* const first = FirstNonAscii(start, end);
+      if (first == end) return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kAsciiOnly}};
+      char32_t cp;
+      if (ReadSequence(first, end, true, cp) > 1) {
+        const qsizetype noted = noForm ? noForm->size() : 0;
+        if (auto text = DecodeUtf8(bytes, kUtf8PieceSize, noForm, true)) {
+          return {*std::move(text), {InputEncoding::kUtf8, EncodingEvidence::kValidUtf8}};
+        }
+        if (noForm) noForm->resize(noted);
+      }
+      return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8}};
+    }
   }
-  if (bytes.startsWith("\xff\xfe"))
-    return {InputEncoding::kUtf16Le, EncodingEvidence::kByteOrderMark};
-  if (bytes.startsWith("\xfe\xff"))
-    return {InputEncoding::kUtf16Be, EncodingEvidence::kByteOrderMark};
-  switch (ScanUtf8(bytes)) {
-    case Utf8Scan::kNonAscii:
-      return {InputEncoding::kUtf8, EncodingEvidence::kValidUtf8};
-    case Utf8Scan::kAsciiOnly:
-      return {InputEncoding::kCp1251, EncodingEvidence::kAsciiOnly};
-    case Utf8Scan::kBroken:
-      break;
-  }
-  return {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8};
-}
-
-QByteArray ToCp1251Lines(const QByteArray& bytes, InputEncoding encoding, NoFormOffsets* noForm) {
-  switch (encoding) {
+  switch (how.encoding) {
     case InputEncoding::kUtf8:
-      return Utf8ToCp1251(bytes, kUtf8PieceSize, noForm);
+      return {Utf8ToCp1251(bytes, kUtf8PieceSize, noForm), how};
     case InputEncoding::kUtf16Le:
     case InputEncoding::kUtf16Be:
-      return Utf16ToCp1251(bytes, encoding == InputEncoding::kUtf16Be, noForm);
+      return {Utf16ToCp1251(bytes, how.encoding == InputEncoding::kUtf16Be, noForm), how};
     case InputEncoding::kCp1251:
       break;
   }
-  return bytes;
+  return {bytes, how};
 }
 
 }  // namespace wraithen

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace wraithen {
 
 // Encodes `text` as Windows-1251, exactly one byte per code point and in its
@@ -65,24 +67,28 @@ QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* no
 // The encodings an input file may come in.
 enum class InputEncoding { kCp1251, kUtf8, kUtf16Le, kUtf16Be };
 
-// Why DetectEncoding chose what it chose.
-enum class EncodingEvidence { kByteOrderMark, kValidUtf8, kAsciiOnly, kNotUtf8 };
+// Why an input was read in its encoding.
+enum class EncodingEvidence { kGiven, kByteOrderMark, kValidUtf8, kAsciiOnly, kNotUtf8 };
 
 struct DetectedEncoding {
   InputEncoding encoding;
   EncodingEvidence evidence;
 };
 
-// Reads an input file by what it is: a byte order mark decides (UTF-8,
-// UTF-16 LE or BE); else bytes that are all valid UTF-8 and hold a non-ASCII
-// byte are UTF-8; else they are Windows-1251 (ASCII reads alike in both).
-// Stops at the first byte that is not UTF-8, so a Windows-1251 text is
-// mostly decided by its first letter.
-DetectedEncoding DetectEncoding(QByteArrayView bytes);
+// The text of an input file, as Windows-1251 bytes, and how it was read.
+struct InputText {
+  QByteArray text;
+  DetectedEncoding encoding;
+};
 
-// The bytes of `bytes` in `encoding` as Windows-1251 text of lines: the
-// bytes themselves for Windows-1251, else as the decoders above make them.
-QByteArray ToCp1251Lines(const QByteArray& bytes, InputEncoding encoding,
-                         NoFormOffsets* noForm = nullptr);
+// Reads an input file in `encoding` or, without one, by what it is: a byte
+// order mark decides (UTF-8, UTF-16 LE or BE); else bytes that are all valid
+// UTF-8 and hold a non-ASCII byte are UTF-8; else they are Windows-1251
+// (ASCII alone reads alike in both). Windows-1251 bytes come back as they
+// stand; other encodings are decoded as the functions above decode them,
+// `noForm` as they take it. UTF-8 is checked as it is decoded, so a file is
+// read once, and a Windows-1251 one is mostly told by its first letter.
+InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
+                        NoFormOffsets* noForm = nullptr);
 
 }  // namespace wraithen

@@ -359,13 +359,36 @@ TEST(Cp1251, DetectsTheEncodingOfAnInputFile) {
       {"an encoded surrogate", "\xed\xa0\x80", E::kCp1251, Why::kNotUtf8},
   };
   for (const auto& c : cases) {
-    const DetectedEncoding found = DetectEncoding(c.bytes);
-    EXPECT_EQ(found.encoding, c.encoding) << c.name;
-    EXPECT_EQ(found.evidence, c.evidence) << c.name;
+    const InputText read = ReadInputText(c.bytes, std::nullopt);
+    EXPECT_EQ(read.encoding.encoding, c.encoding) << c.name;
+    EXPECT_EQ(read.encoding.evidence, c.evidence) << c.name;
+    // Read as if that encoding had been given.
+    const InputText given = ReadInputText(c.bytes, c.encoding);
+    EXPECT_EQ(read.text, given.text) << c.name;
+    EXPECT_EQ(given.encoding.evidence, EncodingEvidence::kGiven) << c.name;
   }
   // Windows-1251 bytes come back as they are: the same bytes, not a copy.
   const QByteArray cp1251 = "\xd1\xf3\xec\xec\xe0";
-  EXPECT_EQ(ToCp1251Lines(cp1251, InputEncoding::kCp1251).constData(), cp1251.constData());
+  EXPECT_EQ(ReadInputText(cp1251, std::nullopt).text.constData(), cp1251.constData());
+  EXPECT_EQ(ReadInputText(cp1251, InputEncoding::kCp1251).text.constData(), cp1251.constData());
+}
+
+// A Windows-1251 text whose first letters happen to be valid UTF-8 ("Рё" is
+// UTF-8 "и") is read as it stands once its UTF-8 breaks, and the "?" found
+// on the way are not kept.
+TEST(Cp1251, ATextThatStartsLikeUtf8IsWindows1251OnceItBreaks) {
+  const QByteArray bytes = QByteArray("\xd0\xb8 \xe2\x80\x8b ") + QByteArray(3 << 20, 'a') + "\xd1";
+  NoFormOffsets noForm = {7};
+  const InputText read = ReadInputText(bytes, std::nullopt, &noForm);
+  EXPECT_EQ(read.encoding.encoding, InputEncoding::kCp1251);
+  EXPECT_EQ(read.encoding.evidence, EncodingEvidence::kNotUtf8);
+  EXPECT_TRUE(read.text == bytes);
+  EXPECT_EQ(noForm, NoFormOffsets({7}));
+
+  const InputText valid = ReadInputText(bytes.chopped(1), std::nullopt, &noForm);
+  EXPECT_EQ(valid.encoding.encoding, InputEncoding::kUtf8);
+  EXPECT_EQ(valid.text.left(4), "\xe8 ? ");
+  EXPECT_EQ(noForm, NoFormOffsets({7, 2}));
 }
 
 TEST(MemoLines, ReadsEveryShownBreak) {
