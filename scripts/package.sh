@@ -68,6 +68,9 @@ check "$root/usr/bin/wraithen-batch" --version
 check_what="wraithen-batch turns the example into phantom lines"
 check cmp <("$root/usr/bin/wraithen-batch" --type individual --tasks examples/tasks.txt \
               --protocol examples/protocol.txt) examples/expected/individual/phantoms.txt
+check_what="wraithen-batch finds its Russian texts under a Russian locale"
+check grep -q '^Использование: wraithen-batch' \
+  <(env -u LANGUAGE LC_ALL=ru_RU.UTF-8 "$root/usr/bin/wraithen-batch" --help)
 
 [ "$failures" -eq 0 ] || { echo "$failures package checks failed"; exit 1; }
 echo "package checks passed"
