@@ -158,14 +158,18 @@ TEST_F(BatchTest, RefusesAStartTimeNotWrittenAsHoursAndMinutes) {
 // "-" names standard output, as it names standard input for --protocol; it
 // once made a file named "-".
 TEST_F(BatchTest, OutputDashIsStandardOutput) {
+  // The inputs in the current folder, named without one (on Windows a path
+  // from the root would name another drive's).
+  Write(dir_.filePath("tasks.txt"), ReadBytes(kExamples + "/tasks.txt"));
+  Write(dir_.filePath("protocol.txt"), ReadBytes(kExamples + "/protocol.txt"));
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-  const BatchRun run =
-      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", "-"});
+  const BatchRun run = RunWith(
+      {"--type", "team", "--tasks", "tasks.txt", "--protocol", "protocol.txt", "--output", "-"});
   QDir::setCurrent(previous);
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(QByteArray::fromStdString(run.out), Expected("team", "phantoms.txt"));
-  EXPECT_EQ(Files(), QStringList());
+  EXPECT_EQ(Files(), QStringList({"protocol.txt", "tasks.txt"}));
 }
 
 TEST_F(BatchTest, DecodesUtf8Input) {
