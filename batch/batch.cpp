@@ -228,6 +228,7 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
 // The bytes of one input, as Windows-1251. A regular file is mapped rather
 // than copied; the mapping lives as long as `file`.
 struct Input {
+  QString path;  // as given; "-" for standard input
   std::unique_ptr<QFile> file;
   QByteArray bytes;
   // How the bytes were read.
@@ -241,7 +242,8 @@ QByteArray ReadStream(std::istream& in) {
   return bytes;
 }
 
-Problem ReadFile(const QString& path, Input& input) {
+Problem ReadFile(Input& input) {
+  const QString& path = input.path;
   input.file = std::make_unique<QFile>(path);
   QFile& file = *input.file;
   const auto failure = [&] {
@@ -320,8 +322,8 @@ QString EncodingName(InputEncoding encoding) {
 
 // The line that says how an input was read when that was guessed: a file
 // read in the wrong encoding fails in ways that do not point at it.
-QString EncodingNote(const QString& path, const Input& input) {
-  const QString name = path == u"-" ? Batch::tr("standard input") : path;
+QString EncodingNote(const Input& input) {
+  const QString name = input.path == u"-" ? Batch::tr("standard input") : input.path;
   switch (input.encoding.evidence) {
     case EncodingEvidence::kByteOrderMark:
       return Batch::tr("%1 was read as %2, by its byte order mark (--encoding sets the encoding)")
@@ -351,16 +353,13 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return kExitCannotRun;
   };
   // A refused input: the message, then how each guessed input was read.
-  const auto refuse = [&](const std::string& message, std::initializer_list<const Input*> inputs,
-                          std::initializer_list<QString> paths) {
+  const auto refuse = [&](const std::string& message, std::initializer_list<const Input*> inputs) {
     err << message << '\n';
-    auto path = paths.begin();
     for (const Input* input : inputs) {
       if (input->encoding.evidence != EncodingEvidence::kGiven &&
           input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
-        err << EncodingNote(*path, *input).toStdString() << '\n';
+        err << EncodingNote(*input).toStdString() << '\n';
       }
-      ++path;
     }
     return kExitInputRefused;
   };
@@ -380,10 +379,12 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
 
   Input tasks, protocol;
-  if (const Problem problem = ReadFile(options.tasksPath, tasks)) return fail(*problem);
+  tasks.path = options.tasksPath;
+  protocol.path = options.protocolPath;
+  if (const Problem problem = ReadFile(tasks)) return fail(*problem);
   if (options.protocolPath == u"-") {
     protocol.bytes = ReadStream(in);
-  } else if (const Problem problem = ReadFile(options.protocolPath, protocol)) {
+  } else if (const Problem problem = ReadFile(protocol)) {
     return fail(*problem);
   }
   Decode(tasks, options.encoding);
@@ -394,7 +395,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   TaskList taskList;
   if (const auto refusal = BuildTaskList(taskList, SplitLines(AsStringView(tasks.bytes)))) {
-    return refuse(FromCp1251(*refusal).toStdString(), {&tasks}, {options.tasksPath});
+    return refuse(FromCp1251(*refusal).toStdString(), {&tasks});
   }
   const std::string_view protocolText = AsStringView(protocol.bytes);
   OutputBuffer buffer(MaxPhantomTextSize(protocolText.size()));
@@ -404,9 +405,9 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     // A task list read otherwise than the protocol can be why no task matched.
     const std::string message = FromCp1251(failure->message).toStdString();
     if (tasks.encoding.encoding != protocol.encoding.encoding) {
-      return refuse(message, {&protocol, &tasks}, {options.protocolPath, options.tasksPath});
+      return refuse(message, {&protocol, &tasks});
     }
-    return refuse(message, {&protocol}, {options.protocolPath});
+    return refuse(message, {&protocol});
   }
 
   const std::string_view phantoms = result.text();
