@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -7,12 +8,15 @@
 #include <sys/mman.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
@@ -29,7 +33,12 @@ namespace {
 
 constexpr std::string_view kProgram = "wraithen-batch";
 
-enum class InputEncoding { kCp1251, kUtf8 };
+// The context of the command's own texts, which follow the system's language
+// where main has loaded a translation (batch/translations/); the logic's and
+// the file writing's messages are Russian everywhere.
+struct Batch {
+  Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 struct Options {
   CompetitionType type = ctNone;
@@ -37,76 +46,111 @@ struct Options {
   QString protocolPath;
   QByteArray start = "09:00";
   QByteArray name = "ZQ";
-  InputEncoding encoding = InputEncoding::kCp1251;
+  std::optional<InputEncoding> encoding;  // read by what the file is without one
   std::optional<QString> outputPath;
   bool help = false;
   bool version = false;
 };
 
-// Messages on this side of the boundary are plain UTF-8 text for `err`.
-using Problem = std::optional<std::string>;
+// Messages on this side of the boundary are Unicode, written to `err` as UTF-8.
+using Problem = std::optional<QString>;
 
 // Command-line words arrive as UTF-8 (main converts them on Windows).
 QString FromArgument(const std::string& arg) { return QString::fromStdString(arg); }
 
-// Every option once: its name, the value it takes (empty for a flag), whether
-// it must be given, its line in the usage text, and how it is taken.
+// Whether `text` is hours:minutes or hours:minutes:seconds, each in ASCII
+// digits.
+bool IsClockTime(std::string_view text) {
+  int fields = 1;
+  bool digitBefore = false;
+  for (const char c : text) {
+    if (c == ':') {
+      if (!digitBefore || ++fields > 3) return false;
+      digitBefore = false;
+    } else if (c >= '0' && c <= '9') {
+      digitBefore = true;
+    } else {
+      return false;
+    }
+  }
+  return fields >= 2 && digitBefore;
+}
+
+// Every option once: its name, the value it takes (empty for a flag; shown
+// translated), whether it must be given, its line in the usage text, and how
+// it is taken.
 struct OptionSpec {
   std::string_view name;
-  std::string_view value;
+  const char* value;
   bool required;
-  std::string_view help;
+  const char* help;
   Problem (*take)(Options& options, const std::string& value);
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"type", "team|individual", true, "team or individual competition",
+    {"type", "team|individual", true, QT_TRANSLATE_NOOP("Batch", "team or individual competition"),
      [](Options& o, const std::string& v) -> Problem {
        if (v == "team") o.type = ctTeam;
        else if (v == "individual") o.type = ctIndividual;
-       else return "--type must be team or individual, not " + v;
+       else return Batch::tr("--type must be team or individual, not %1").arg(FromArgument(v));
        return std::nullopt;
      }},
-    {"tasks", "FILE", true, "file with one task name a line",
+    {"tasks", QT_TRANSLATE_NOOP("Batch", "FILE"), true,
+     QT_TRANSLATE_NOOP("Batch", "file with one task name a line"),
      [](Options& o, const std::string& v) -> Problem {
        o.tasksPath = FromArgument(v);
        return std::nullopt;
      }},
-    {"protocol", "FILE", true, "file with one judged submission a line; - reads standard input",
+    {"protocol", QT_TRANSLATE_NOOP("Batch", "FILE"), true,
+     QT_TRANSLATE_NOOP("Batch", "file with one judged submission a line; - reads standard input"),
      [](Options& o, const std::string& v) -> Problem {
        o.protocolPath = FromArgument(v);
        return std::nullopt;
      }},
-    {"start", "TIME", false, "start time, hours:minutes[:seconds] (default 09:00)",
+    {"start", QT_TRANSLATE_NOOP("Batch", "TIME"), false,
+     QT_TRANSLATE_NOOP("Batch", "start time, hours:minutes[:seconds] (default 09:00)"),
      [](Options& o, const std::string& v) -> Problem {
-       o.start = ToCp1251(FromArgument(v));
+       // The window reads any text as a time somehow ("9.00" as 9 seconds);
+       // on a command line a mistyped time is refused instead.
+       if (!IsClockTime(v)) {
+         return Batch::tr("--start must be hours:minutes[:seconds] in digits, not %1")
+             .arg(FromArgument(v));
+       }
+       o.start = QByteArray::fromStdString(v);
        return std::nullopt;
      }},
-    {"name", "NAME", false, "name of the phantoms for the companion file (default ZQ)",
+    {"name", QT_TRANSLATE_NOOP("Batch", "NAME"), false,
+     QT_TRANSLATE_NOOP("Batch", "name of the phantoms for the companion file (default ZQ)"),
      [](Options& o, const std::string& v) -> Problem {
        o.name = ToCp1251(FromArgument(v));
        return std::nullopt;
      }},
-    {"encoding", "cp1251|utf-8", false, "encoding of the input files (default cp1251)",
+    {"encoding", "cp1251|utf-8", false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "encoding of the input files; without it each file is read\n"
+                       "by its byte order mark (UTF-8, UTF-16), else as UTF-8 when\n"
+                       "it is valid UTF-8 and not only ASCII, else as cp1251"),
      [](Options& o, const std::string& v) -> Problem {
        if (v == "cp1251") o.encoding = InputEncoding::kCp1251;
        else if (v == "utf-8") o.encoding = InputEncoding::kUtf8;
-       else return "--encoding must be cp1251 or utf-8, not " + v;
+       else return Batch::tr("--encoding must be cp1251 or utf-8, not %1").arg(FromArgument(v));
        return std::nullopt;
      }},
-    {"output", "FILE", false,
-     "write the phantom file and its companion file beside it;\n"
-     "without it the phantom lines go to standard output",
+    {"output", QT_TRANSLATE_NOOP("Batch", "FILE"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "write the phantom file and its companion file beside it;\n"
+                       "without it, or with -, the phantom lines go to standard output"),
      [](Options& o, const std::string& v) -> Problem {
-       o.outputPath = FromArgument(v);
+       if (v == "-") o.outputPath.reset();
+       else o.outputPath = FromArgument(v);
        return std::nullopt;
      }},
-    {"help", "", false, "show this text",
+    {"help", "", false, QT_TRANSLATE_NOOP("Batch", "show this text"),
      [](Options& o, const std::string&) -> Problem {
        o.help = true;
        return std::nullopt;
      }},
-    {"version", "", false, "show the version",
+    {"version", "", false, QT_TRANSLATE_NOOP("Batch", "show the version"),
      [](Options& o, const std::string&) -> Problem {
        o.version = true;
        return std::nullopt;
@@ -122,35 +166,34 @@ const OptionSpec* FindOption(std::string_view name) {
 
 // The usage text, derived from kOptions: the synopsis wrapped at 80 columns,
 // then a line per option.
-std::string Usage() {
-  const std::string head = "Usage: " + std::string(kProgram);
-  std::string usage = head;
-  std::size_t column = usage.size();
+QString Usage() {
+  const QString head = Batch::tr("Usage:") + u' ' + QLatin1StringView(kProgram);
+  QString usage = head;
+  qsizetype column = usage.size();
   for (const OptionSpec& option : kOptions) {
-    if (option.value.empty()) continue;
-    std::string word = "--" + std::string(option.name) + " " + std::string(option.value);
-    if (!option.required) word = "[" + word + "]";
+    if (!*option.value) continue;
+    QString word = u"--"_qs + QLatin1StringView(option.name) + u' ' + Batch::tr(option.value);
+    if (!option.required) word = u'[' + word + u']';
     if (column + 1 + word.size() > 80) {
-      usage.append(1, '\n').append(head.size(), ' ');
+      usage += u'\n' + QString(head.size(), u' ');
       column = head.size();
     }
-    usage += " " + word;
+    usage += u' ' + word;
     column += 1 + word.size();
   }
-  usage += "\n\nTurns a judging protocol into phantom lines.\n\n";
-  constexpr std::size_t kHelpColumn = 15;
+  usage += u"\n\n"_qs + Batch::tr("Turns a judging protocol into phantom lines.") + u"\n\n"_qs;
+  constexpr qsizetype kHelpColumn = 15;
   for (const OptionSpec& option : kOptions) {
-    std::string line = "  --" + std::string(option.name);
-    line.resize(kHelpColumn, ' ');
-    for (const char c : option.help) {
-      line += c;
-      if (c == '\n') line.append(kHelpColumn, ' ');
-    }
-    usage += line + "\n";
+    QString line = u"  --"_qs + QLatin1StringView(option.name);
+    line.resize(kHelpColumn, u' ');
+    line += Batch::tr(option.help).replace(u'\n', u'\n' + QString(kHelpColumn, u' '));
+    usage += line + u'\n';
   }
-  usage +=
-      "\nExit status: 0 done, 1 a protocol line or the task list was refused,\n"
-      "2 bad usage, an unreadable input file or a failed write.\n";
+  usage += u'\n' +
+           Batch::tr(
+               "Exit status: 0 done, 1 a protocol line or the task list was refused,\n"
+               "2 bad usage, an unreadable input file or a failed write.") +
+           u'\n';
   return usage;
 }
 
@@ -166,25 +209,30 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
     }
     const OptionSpec* option =
         word.starts_with("--") ? FindOption(std::string_view(word).substr(2)) : nullptr;
-    if (!option) return "unknown option " + args[i];
-    if (!option->value.empty() && !value) {
-      if (i + 1 == args.size()) return "option " + word + " needs a value";
+    if (!option) return Batch::tr("unknown option %1").arg(FromArgument(args[i]));
+    if (*option->value && !value) {
+      if (i + 1 == args.size()) {
+        return Batch::tr("option %1 needs a value").arg(FromArgument(word));
+      }
       value = args[++i];
     }
     if (Problem problem = option->take(options, value.value_or(""))) return problem;
   }
   if (options.help || options.version) return std::nullopt;
-  if (options.type == ctNone) return "--type is required";
-  if (options.tasksPath.isNull()) return "--tasks is required";
-  if (options.protocolPath.isNull()) return "--protocol is required";
+  if (options.type == ctNone) return Batch::tr("--type is required");
+  if (options.tasksPath.isNull()) return Batch::tr("--tasks is required");
+  if (options.protocolPath.isNull()) return Batch::tr("--protocol is required");
   return std::nullopt;
 }
 
 // The bytes of one input, as Windows-1251. A regular file is mapped rather
 // than copied; the mapping lives as long as `file`.
 struct Input {
+  QString path;  // as given; "-" for standard input
   std::unique_ptr<QFile> file;
   QByteArray bytes;
+  // How the bytes were read.
+  DetectedEncoding encoding{InputEncoding::kCp1251, EncodingEvidence::kGiven};
 };
 
 QByteArray ReadStream(std::istream& in) {
@@ -194,11 +242,12 @@ QByteArray ReadStream(std::istream& in) {
   return bytes;
 }
 
-Problem ReadFile(const QString& path, Input& input) {
+Problem ReadFile(Input& input) {
+  const QString& path = input.path;
   input.file = std::make_unique<QFile>(path);
   QFile& file = *input.file;
   const auto failure = [&] {
-    return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+    return Batch::tr("cannot read %1: %2").arg(path, file.errorString());
   };
   if (!file.open(QIODevice::ReadOnly)) return failure();
   const qint64 size = file.size();
@@ -249,26 +298,79 @@ class OutputBuffer {
   std::unique_ptr<char[]> owned_;
 };
 
-void Decode(Input& input, InputEncoding encoding) {
-  if (encoding == InputEncoding::kUtf8) input.bytes = Utf8ToCp1251(input.bytes);
+// Turns the input's bytes into Windows-1251 text, in the encoding given or,
+// without one, in the one its bytes show; `noForm` as ReadInputText takes it.
+void Decode(Input& input, std::optional<InputEncoding> encoding, NoFormOffsets* noForm = nullptr) {
+  InputText read = ReadInputText(input.bytes, encoding, noForm);
+  input.bytes = std::move(read.text);
+  input.encoding = read.encoding;
+}
+
+QString EncodingName(InputEncoding encoding) {
+  switch (encoding) {
+    case InputEncoding::kUtf8:
+      return u"UTF-8"_qs;
+    case InputEncoding::kUtf16Le:
+      return u"UTF-16 LE"_qs;
+    case InputEncoding::kUtf16Be:
+      return u"UTF-16 BE"_qs;
+    case InputEncoding::kCp1251:
+      break;
+  }
+  return u"Windows-1251"_qs;
+}
+
+// The line that says how an input was read when that was guessed: a file
+// read in the wrong encoding fails in ways that do not point at it.
+QString EncodingNote(const Input& input) {
+  const QString name = input.path == u"-" ? Batch::tr("standard input") : input.path;
+  switch (input.encoding.evidence) {
+    case EncodingEvidence::kByteOrderMark:
+      return Batch::tr("%1 was read as %2, by its byte order mark (--encoding sets the encoding)")
+          .arg(name, EncodingName(input.encoding.encoding));
+    case EncodingEvidence::kValidUtf8:
+      return Batch::tr(
+                 "%1 was read as UTF-8: it is valid UTF-8 and not only ASCII "
+                 "(--encoding sets the encoding)")
+          .arg(name);
+    case EncodingEvidence::kGiven:      // not guessed: no note
+    case EncodingEvidence::kAsciiOnly:  // reads the same in every encoding: no note
+    case EncodingEvidence::kNotUtf8:
+      break;
+  }
+  return Batch::tr(
+             "%1 was read as Windows-1251: it has no byte order mark and is not valid UTF-8 "
+             "(--encoding sets the encoding)")
+      .arg(name);
 }
 
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
-  const auto fail = [&](const std::string& problem) {
-    err << kProgram << ": " << problem << '\n';
+  const auto fail = [&](const QString& problem) {
+    err << kProgram << ": " << problem.toStdString() << '\n';
     return kExitCannotRun;
+  };
+  // A refused input: the message, then how each guessed input was read.
+  const auto refuse = [&](const std::string& message, std::initializer_list<const Input*> inputs) {
+    err << message << '\n';
+    for (const Input* input : inputs) {
+      if (input->encoding.evidence != EncodingEvidence::kGiven &&
+          input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
+        err << EncodingNote(*input).toStdString() << '\n';
+      }
+    }
+    return kExitInputRefused;
   };
 
   Options options;
   if (const Problem problem = ParseArguments(args, options)) {
-    err << kProgram << ": " << *problem << "\n\n" << Usage();
+    err << kProgram << ": " << problem->toStdString() << "\n\n" << Usage().toStdString();
     return kExitCannotRun;
   }
   if (options.help) {
-    out << Usage();
+    out << Usage().toStdString();
     return kExitOk;
   }
   if (options.version) {
@@ -277,27 +379,35 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
 
   Input tasks, protocol;
-  if (const Problem problem = ReadFile(options.tasksPath, tasks)) return fail(*problem);
+  tasks.path = options.tasksPath;
+  protocol.path = options.protocolPath;
+  if (const Problem problem = ReadFile(tasks)) return fail(*problem);
   if (options.protocolPath == u"-") {
     protocol.bytes = ReadStream(in);
-  } else if (const Problem problem = ReadFile(options.protocolPath, protocol)) {
+  } else if (const Problem problem = ReadFile(protocol)) {
     return fail(*problem);
   }
   Decode(tasks, options.encoding);
-  Decode(protocol, options.encoding);
+  // Where the protocol's characters without a Windows-1251 form became "?";
+  // not reported yet.
+  NoFormOffsets protocolNoForm;
+  Decode(protocol, options.encoding, &protocolNoForm);
 
   TaskList taskList;
   if (const auto refusal = BuildTaskList(taskList, SplitLines(AsStringView(tasks.bytes)))) {
-    err << FromCp1251(*refusal).toStdString() << '\n';
-    return kExitInputRefused;
+    return refuse(FromCp1251(*refusal).toStdString(), {&tasks});
   }
   const std::string_view protocolText = AsStringView(protocol.bytes);
   OutputBuffer buffer(MaxPhantomTextSize(protocolText.size()));
   const GenerationResult result = GeneratePhantoms(
       buffer.Span(), protocolText, AsStringView(options.start), options.type, taskList);
   if (const auto& failure = result.failure()) {
-    err << FromCp1251(failure->message).toStdString() << '\n';
-    return kExitInputRefused;
+    // A task list read otherwise than the protocol can be why no task matched.
+    const std::string message = FromCp1251(failure->message).toStdString();
+    if (tasks.encoding.encoding != protocol.encoding.encoding) {
+      return refuse(message, {&protocol, &tasks});
+    }
+    return refuse(message, {&protocol});
   }
 
   const std::string_view phantoms = result.text();
@@ -305,13 +415,20 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     const QByteArrayView text(phantoms.data(), static_cast<qsizetype>(phantoms.size()));
     if (const auto failure =
             WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
-      return fail(failure->toStdString());
+      return fail(*failure);
     }
     return kExitOk;
   }
+  errno = 0;
   out.write(phantoms.data(), static_cast<std::streamsize>(phantoms.size()));
   out.flush();
-  if (!out) return fail("cannot write the phantom lines to standard output");
+  if (!out) {
+    // The system's reason where the stream's writing left one.
+    const int error = errno;
+    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                      : Batch::tr("the stream refused the bytes");
+    return fail(Batch::tr("cannot write the phantom lines to standard output: %1").arg(reason));
+  }
   return kExitOk;
 }
 

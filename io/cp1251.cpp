@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include <QStringDecoder>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,9 +45,10 @@ inline bool EncodeCommon16(const char16_t* p, char* out) {
 #endif
 
 // Appends `text`, encoded, to `bytes`. Within the capacity that the caller
-// reserved, nothing is moved.
-template <bool kLines>
-void EncodeOnto(QByteArray& bytes, QStringView text) {
+// reserved, nothing is moved. With kRecord, notes in `noForm` where a "?"
+// stands for a character without a form.
+template <bool kLines, bool kRecord = false>
+void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nullptr) {
   // One byte per UTF-16 unit is room enough for all but line breaks, which
   // make the room they need.
   const qsizetype start = bytes.size();
@@ -61,9 +66,12 @@ void EncodeOnto(QByteArray& bytes, QStringView text) {
 #endif
     const char16_t unit = *p++;
     if (unit < cp1251::kNearEnd) {
-      *out++ = cp1251::kNear[unit];
+      *out = cp1251::kNear[unit];
+      if (kRecord && *out == kNoForm && unit != u'?') noForm->append(out - bytes.data());
+      ++out;
     } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
       ++p;  // one code point, one byte
+      if (kRecord) noForm->append(out - bytes.data());
       *out++ = kNoForm;
     } else if (kLines && IsUnicodeLineBreak(unit)) {
       const qsizetype at = out - bytes.data();
@@ -75,7 +83,9 @@ void EncodeOnto(QByteArray& bytes, QStringView text) {
       *out++ = '\r';
       *out++ = '\n';
     } else {
-      *out++ = cp1251::Encode(unit);
+      *out = cp1251::Encode(unit);
+      if (kRecord && *out == kNoForm) noForm->append(out - bytes.data());
+      ++out;
     }
   }
   bytes.truncate(out - bytes.data());
@@ -124,6 +134,15 @@ int ReadSequence(const uchar* p, const uchar* end, bool last, char32_t& cp) {
 // writes more bytes than it has been given.
 class Utf8Reader {
  public:
+  // With `noForm`, notes there where a "?" stands for a character without a
+  // form, as offsets from `base`, the start of the output.
+  // When `strict`, it stops at the first byte that begins no valid sequence,
+  // and broken() tells that it did.
+  Utf8Reader(NoFormOffsets* noForm, const char* base, bool strict)
+      : noForm_(noForm), base_(base), strict_(strict) {}
+
+  bool broken() const { return broken_; }
+
   // Reads the piece [p, end), `last` when none follows, writing from `out`;
   // returns the end of what it wrote.
   char* Read(const uchar* p, const uchar* end, bool last, char* out) {
@@ -145,6 +164,7 @@ class Utf8Reader {
         const int used = ReadSequence(q, joinedEnd, last && taken == end - p, cp);
         // Waiting for more is possible only once this piece is all in `joined`.
         if (used == 0) return Keep(q, joinedEnd), out;
+        if (strict_ && used == 1 && *q >= 0x80) return broken_ = true, out;
         out = Emit(cp, out);
         q += used;
       }
@@ -171,13 +191,16 @@ class Utf8Reader {
       }
       if (lead >= 0xc2 && lead < 0xe0 && end - p >= 2 && IsContinuation(p[1])) {
         const char32_t twoByte = char32_t{lead & 0x1fu} << 6 | (p[1] & 0x3fu);
-        *out++ = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
+        *out = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
+        if (noForm_ && *out == kNoForm) noForm_->append(out - base_);
+        ++out;
         p += 2;
         continue;
       }
       char32_t cp;
       const int used = ReadSequence(p, end, last, cp);
       if (used == 0) return Keep(p, end), out;
+      if (strict_ && used == 1 && lead >= 0x80) return broken_ = true, out;
       out = Emit(cp, out);
       p += used;
     }
@@ -201,15 +224,52 @@ class Utf8Reader {
       *out++ = '\r';
       *out++ = '\n';  // two bytes from three
     } else {
-      *out++ = cp1251::Encode(cp);
+      *out = cp1251::Encode(cp);
+      if (noForm_ && *out == kNoForm && cp != U'?') noForm_->append(out - base_);
+      ++out;
     }
     return out;
   }
 
+  NoFormOffsets* noForm_;
+  const char* base_;
+  bool strict_;
+  bool broken_ = false;
   uchar kept_[3];
   int keptSize_ = 0;
   bool atStart_ = true;
 };
+
+// Utf8ToCp1251's reading; when `strict`, it stops at the first byte that
+// begins no valid sequence and gives nothing.
+std::optional<QByteArray> DecodeUtf8(QByteArrayView bytes, qsizetype pieceSize,
+                                     NoFormOffsets* noForm, bool strict) {
+  pieceSize = std::max<qsizetype>(pieceSize, 1);
+  QByteArray result(bytes.size(), Qt::Uninitialized);
+  char* out = result.data();
+  const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
+  Utf8Reader reader(noForm, result.data(), strict);
+  for (qsizetype at = 0; at < bytes.size();) {
+    const qsizetype size = std::min(pieceSize, bytes.size() - at);
+    out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
+    if (reader.broken()) return std::nullopt;
+    at += size;
+  }
+  result.truncate(out - result.data());
+  return result;
+}
+
+// The first byte in [p, end) that is not ASCII, or `end`.
+const uchar* FirstNonAscii(const uchar* p, const uchar* end) {
+  while (end - p >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    if ((eight & 0x8080808080808080u) != 0) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -222,9 +282,13 @@ QByteArray ToCp1251(QStringView text) {
 // Only a character without a form comes back as something else: a "?".
 bool FitsCp1251(QStringView text) { return FromCp1251(ToCp1251(text)) == text; }
 
-QByteArray LinesToCp1251(QStringView text) {
+QByteArray LinesToCp1251(QStringView text, NoFormOffsets* noForm) {
   QByteArray bytes;
-  EncodeOnto<true>(bytes, text);
+  if (noForm) {
+    EncodeOnto<true, true>(bytes, text, noForm);
+  } else {
+    EncodeOnto<true>(bytes, text);
+  }
   return bytes;
 }
 
@@ -261,19 +325,57 @@ QString FromCp1251(QByteArrayView bytes) {
   return text;
 }
 
-QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize) {
-  pieceSize = std::max<qsizetype>(pieceSize, 1);
-  QByteArray result(bytes.size(), Qt::Uninitialized);
-  char* out = result.data();
-  const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
-  Utf8Reader reader;
-  for (qsizetype at = 0; at < bytes.size();) {
-    const qsizetype size = std::min(pieceSize, bytes.size() - at);
-    out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
-    at += size;
+QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize, NoFormOffsets* noForm) {
+  return *DecodeUtf8(bytes, pieceSize, noForm, false);
+}
+
+QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm) {
+  // Stateless: a last odd byte is a replacement character, not kept for
+  // input that never comes.
+  QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                         QStringConverter::Flag::Stateless);
+  const QString text = decoder.decode(bytes);
+  return LinesToCp1251(text, noForm);
+}
+
+InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
+                        NoFormOffsets* noForm) {
+  DetectedEncoding how{encoding.value_or(InputEncoding::kCp1251), EncodingEvidence::kGiven};
+  if (!encoding) {
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+      how = {InputEncoding::kUtf8, EncodingEvidence::kByteOrderMark};
+    } else if (bytes.startsWith("\xff\xfe")) {
+      how = {InputEncoding::kUtf16Le, EncodingEvidence::kByteOrderMark};
+    } else if (bytes.startsWith("\xfe\xff")) {
+      how = {InputEncoding::kUtf16Be, EncodingEvidence::kByteOrderMark};
+    } else {
+      // UTF-8 is checked as it is decoded, in one reading; a Windows-1251
+      // text is nearly always told at its first letter.
+      const auto* const start = reinterpret_cast<const uchar*>(bytes.constData());
+      const uchar* const end = start + bytes.size();
+      const uchar* const first = FirstNonAscii(start, end);
+      if (first == end) return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kAsciiOnly}};
+      char32_t cp;
+      if (ReadSequence(first, end, true, cp) > 1) {
+        const qsizetype noted = noForm ? noForm->size() : 0;
+        if (auto text = DecodeUtf8(bytes, kUtf8PieceSize, noForm, true)) {
+          return {*std::move(text), {InputEncoding::kUtf8, EncodingEvidence::kValidUtf8}};
+        }
+        if (noForm) noForm->resize(noted);
+      }
+      return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8}};
+    }
   }
-  result.truncate(out - result.data());
-  return result;
+  switch (how.encoding) {
+    case InputEncoding::kUtf8:
+      return {Utf8ToCp1251(bytes, kUtf8PieceSize, noForm), how};
+    case InputEncoding::kUtf16Le:
+    case InputEncoding::kUtf16Be:
+      return {Utf16ToCp1251(bytes, how.encoding == InputEncoding::kUtf16Be, noForm), how};
+    case InputEncoding::kCp1251:
+      break;
+  }
+  return {bytes, how};
 }
 
 }  // namespace wraithen

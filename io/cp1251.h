@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace wraithen {
@@ -33,9 +35,15 @@ constexpr bool IsUnicodeLineBreak(char32_t c) {
   return c == 0x2028 || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1;
 }
 
+// Where, in a Windows-1251 text made from Unicode, a "?" stands for a
+// character that has no Windows-1251 form (or for broken input): byte
+// offsets in the result, ascending. A "?" of the input is not among them.
+using NoFormOffsets = QList<qsizetype>;
+
 // Encodes a text of lines as ToCp1251 does, except that every
 // IsUnicodeLineBreak character becomes CR LF; CR and LF stay as they are.
-QByteArray LinesToCp1251(QStringView text);
+// With `noForm`, the offsets of the "?" put in are appended to it.
+QByteArray LinesToCp1251(QStringView text, NoFormOffsets* noForm = nullptr);
 
 // Appends `text` to `bytes`, encoded as LinesToCp1251 encodes it, so that a
 // text can be encoded piece by piece into room reserved once. A piece must
@@ -55,6 +63,40 @@ inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 // pieces of `pieceSize` bytes; the result never depends on where they fall.
 // Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a
 // whole, shortest, valid sequence is one "?", and a byte order mark at the very start is dropped.
-QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize = kUtf8PieceSize);
+// With `noForm`, the offsets of the "?" put in are appended to it.
+QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize = kUtf8PieceSize,
+                        NoFormOffsets* noForm = nullptr);
+
+// Decodes UTF-16, little- or big-endian, and encodes it as LinesToCp1251
+// does. A byte order mark at the very start is dropped; a last odd byte is
+// one "?", and so is a lone surrogate. With `noForm`, as above.
+QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm = nullptr);
+
+// The encodings an input file may come in.
+enum class InputEncoding { kCp1251, kUtf8, kUtf16Le, kUtf16Be };
+
+// Why an input was read in its encoding.
+enum class EncodingEvidence { kGiven, kByteOrderMark, kValidUtf8, kAsciiOnly, kNotUtf8 };
+
+struct DetectedEncoding {
+  InputEncoding encoding;
+  EncodingEvidence evidence;
+};
+
+// The text of an input file, as Windows-1251 bytes, and how it was read.
+struct InputText {
+  QByteArray text;
+  DetectedEncoding encoding;
+};
+
+// Reads an input file in `encoding` or, without one, by what it is: a byte
+// order mark decides (UTF-8, UTF-16 LE or BE); else bytes that are all valid
+// UTF-8 and hold a non-ASCII byte are UTF-8; else they are Windows-1251
+// (ASCII alone reads alike in both). Windows-1251 bytes come back as they
+// stand; other encodings are decoded as the functions above decode them,
+// `noForm` as they take it. UTF-8 is checked as it is decoded, so a file is
+// read once, and a Windows-1251 one is mostly told by its first letter.
+InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
+                        NoFormOffsets* noForm = nullptr);
 
 }  // namespace wraithen

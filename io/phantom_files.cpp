@@ -1,7 +1,13 @@
 #include "io/phantom_files.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +62,29 @@ QString SystemReason(const QFileDevice& file) {
   return file.errorString();
 }
 
+// Why an existing file at `path` must not be replaced, or nothing when it is
+// missing, a regular file or a folder (whose write fails with the system's
+// reason). Replacing a named pipe, a socket or a device would take it away
+// from the programs that use it, and a device of the system is not ours to
+// replace. A symbolic link counts by what it points to: its target is
+// replaced and the link kept, as for any regular file.
+std::optional<QString> NotARegularFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.isFile() || info.isDir()) return std::nullopt;
+  QString kind = QStringLiteral("особый файл");
+#ifndef Q_OS_WIN
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+    if (S_ISFIFO(status.st_mode)) kind = QStringLiteral("именованный канал");
+    else if (S_ISSOCK(status.st_mode)) kind = QStringLiteral("сокет");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+      kind = QStringLiteral("устройство");
+  }
+#endif
+  return QStringLiteral("Нельзя записать файл %1: это %2, а не обычный файл.")
+      .arg(QDir::toNativeSeparators(path), kind);
+}
+
 // Replaces the file at `path` with `bytes` through a temporary file beside it.
 std::optional<QString> WriteWholeFile(const QString& path, QByteArrayView bytes) {
   QSaveFile file(path);
@@ -94,13 +123,18 @@ std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayV
     return QStringLiteral("Файл фантомов не может называться %1.").arg(companionName);
   }
 
+  const QString companionPath = folder + companionName;
+  for (const QString& path : {phantomPath, companionPath}) {
+    if (auto refusal = NotARegularFile(path)) return refusal;
+  }
+
   if (auto failure = WriteWholeFile(phantomPath, phantomText)) return failure;
 
   QByteArray companion(phantomsName.data(), phantomsName.size());
   companion += "\r\n";
   companion += ToCp1251(bareName);
   companion += "\r\n";
-  return WriteWholeFile(folder + companionName, companion);
+  return WriteWholeFile(companionPath, companion);
 }
 
 }  // namespace wraithen

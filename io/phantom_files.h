@@ -18,8 +18,10 @@ QString CompanionFileName(CompetitionType type);
 // then the companion file in the same folder: `phantomsName` and the phantom
 // file's bare name, each with CR LF. Each file is replaced atomically, so a
 // failed write leaves an earlier file whole; after a failed phantom file the
-// companion is not written. Gives the message to show when a file could not
-// be written.
+// companion is not written. An existing file of either name that is not a
+// regular file (a named pipe, a socket, a device, or a link to one) is
+// refused before anything is written. Gives the message to show when a file
+// could not be written.
 [[nodiscard]] std::optional<QString> WritePhantomFiles(const QString& phantomPath,
                                                        QByteArrayView phantomText,
                                                        QByteArrayView phantomsName,

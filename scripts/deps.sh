@@ -7,7 +7,7 @@ WRAITHEN_PACKAGES=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  qt6-translations-l10n locales
+  qt6-translations-l10n qt6-l10n-tools locales
   fonts-liberation2 openbox x11-utils
   dosfstools fusefat
 )
@@ -29,7 +29,7 @@ WRAITHEN_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick unzip qt6-translations-l10n
   cmake ninja-build perl python3 dpkg-dev time
-  qt6-base-dev-tools qt6-base-dev googletest
+  qt6-base-dev-tools qt6-base-dev qt6-l10n-tools googletest
   wixl icoutils
 )
 

@@ -47,6 +47,7 @@ files=(
   "${icons[@]}" usr/share/icons/hicolor/scalable/apps/wraithen.svg
   usr/share/man/man1/wraithen-batch.1.gz usr/share/man/man1/wraithen.1.gz
   usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml
+  usr/share/wraithen/translations/wraithen-batch_ru.qm
 )
 check_what="installs these files and nothing else"
 check diff <(printf '%s\n' "${files[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort)
@@ -67,6 +68,9 @@ check "$root/usr/bin/wraithen-batch" --version
 check_what="wraithen-batch turns the example into phantom lines"
 check cmp <("$root/usr/bin/wraithen-batch" --type individual --tasks examples/tasks.txt \
               --protocol examples/protocol.txt) examples/expected/individual/phantoms.txt
+check_what="wraithen-batch finds its Russian texts under a Russian locale"
+check grep -q '^Использование: wraithen-batch' \
+  <(env -u LANGUAGE LC_ALL=ru_RU.UTF-8 "$root/usr/bin/wraithen-batch" --help)
 
 [ "$failures" -eq 0 ] || { echo "$failures package checks failed"; exit 1; }
 echo "package checks passed"

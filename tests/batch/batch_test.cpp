@@ -5,8 +5,11 @@
 #include "io/cp1251.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
+#include "tests/support/special_files.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -37,6 +40,13 @@ BatchRun RunWith(const std::vector<std::string>& args, const std::string& input 
   std::ostringstream out, err;
   const int status = RunBatch(args, in, out, err);
   return {status, out.str(), err.str()};
+}
+
+// The line after a refusal that says how a guessed input was read.
+std::string ReadAsCp1251Note(const std::string& name) {
+  return name +
+         " was read as Windows-1251: it has no byte order mark and is not valid UTF-8 "
+         "(--encoding sets the encoding)\n";
 }
 
 class BatchTest : public testing::Test {
@@ -102,13 +112,64 @@ TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
               "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\nrest");
   EXPECT_EQ(run.status, kExitInputRefused);
-  EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n");  // "rest" has no time
+  EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n" +
+                         ReadAsCp1251Note("standard input"));  // "rest" has no time
 
   const BatchRun good =
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
               "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\r\n");
   EXPECT_EQ(good.status, kExitOk) << good.err;
   EXPECT_EQ(good.out, "00:00:05,A_ZQ1,---,---,1,Bad,5\r\n");
+}
+
+// "9.00", "9ч" and "9" once read as 9 seconds and "" as midnight, putting
+// every team time nine hours off.
+TEST_F(BatchTest, RefusesAStartTimeNotWrittenAsHoursAndMinutes) {
+  for (const char* start : {"9.00", "9ч", "9", "", "9:", ":30", "9:00:", "9::00", "9:00:00:00",
+                            " 9:00", "9:00 ", "+9:00", "9:0x", "٩:٠٠"}) {
+    const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
+                                  "--start", start, "--output", Path("out.txt")});
+    EXPECT_EQ(run.status, kExitCannotRun) << start;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(std::string("wraithen-batch: --start must be "
+                                        "hours:minutes[:seconds] in digits, not ") +
+                                start + "\n\nUsage: ",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(Files(), QStringList()) << start;
+  }
+  const struct {
+    const char* start;
+    const char* time;  // of the first sample line, 09:00:01 on its clock
+  } good[] = {{"9:00", "00:00:01"},
+              {"08:59:01", "00:01:00"},
+              {"9:0:1", "00:00:00"},
+              {"009:00", "00:00:01"}};
+  for (const auto& c : good) {
+    const BatchRun run =
+        RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", c.start},
+                "1 09:00:01 1 1 A(" + test::kMarker + "C) Sum 5\r\n");
+    EXPECT_EQ(run.status, kExitOk) << c.start << ": " << run.err;
+    EXPECT_EQ(run.out, std::string(c.time) + ",A_ZQ1,---,---,1,Bad,5\r\n") << c.start;
+  }
+}
+
+// "-" names standard output, as it names standard input for --protocol; it
+// once made a file named "-".
+TEST_F(BatchTest, OutputDashIsStandardOutput) {
+  // The inputs in the current folder, named without one (on Windows a path
+  // from the root would name another drive's).
+  Write(dir_.filePath("tasks.txt"), ReadBytes(kExamples + "/tasks.txt"));
+  Write(dir_.filePath("protocol.txt"), ReadBytes(kExamples + "/protocol.txt"));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  const BatchRun run = RunWith(
+      {"--type", "team", "--tasks", "tasks.txt", "--protocol", "protocol.txt", "--output", "-"});
+  QDir::setCurrent(previous);
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(QByteArray::fromStdString(run.out), Expected("team", "phantoms.txt"));
+  EXPECT_EQ(Files(), QStringList({"protocol.txt", "tasks.txt"}));
 }
 
 TEST_F(BatchTest, DecodesUtf8Input) {
@@ -119,6 +180,89 @@ TEST_F(BatchTest, DecodesUtf8Input) {
                                 Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "00:00:00,\xc8\xe2\xe0\xed\xee\xe2_ZQ1,---,---,1,Ok,7\r\n");
+}
+
+// A file in `encoding`, made from Windows-1251 bytes.
+QByteArray Encoded(const QByteArray& cp1251, const char* encoding) {
+  const QString text = FromCp1251(cp1251);
+  const std::string name = encoding;
+  if (name == "cp1251") return cp1251;
+  if (name == "utf-8") return text.toUtf8();
+  if (name == "utf-8 with its mark") return "\xef\xbb\xbf" + text.toUtf8();
+  QStringEncoder encoder(
+      name == "utf-16 le" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+      QStringConverter::Flag::WriteBom);
+  return encoder.encode(text);
+}
+
+// A UTF-8 protocol once failed with "(неизвестный курс)" and a UTF-16 one
+// with "(переход через 00:00)": each file is now read by what it is.
+TEST_F(BatchTest, ReadsEachInputFileByItsEncoding) {
+  const QByteArray tasks = ReadBytes(kExamples + "/tasks.txt");
+  const QByteArray protocol = ReadBytes(kExamples + "/protocol.txt");
+  const char* encodings[] = {"cp1251", "utf-8", "utf-8 with its mark", "utf-16 le", "utf-16 be"};
+  for (const char* tasksEncoding : encodings) {
+    for (const char* protocolEncoding : encodings) {
+      Write(dir_.filePath("tasks.txt"), Encoded(tasks, tasksEncoding));
+      Write(dir_.filePath("protocol.txt"), Encoded(protocol, protocolEncoding));
+      const BatchRun run = RunWith(
+          {"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
+      EXPECT_EQ(run.status, kExitOk)
+          << tasksEncoding << ", " << protocolEncoding << ": " << run.err;
+      EXPECT_EQ(QByteArray::fromStdString(run.out), Expected("team", "phantoms.txt"))
+          << tasksEncoding << ", " << protocolEncoding;
+    }
+  }
+  // Standard input too.
+  const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-"},
+                               Encoded(protocol, "utf-16 le").toStdString());
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(QByteArray::fromStdString(run.out), Expected("team", "phantoms.txt"));
+}
+
+// --encoding reads every file in the encoding given, as it always did: UTF-8
+// bytes given as Windows-1251 are Windows-1251 letters.
+TEST_F(BatchTest, AGivenEncodingIsNotGuessed) {
+  Write(dir_.filePath("tasks.txt"), Encoded(ReadBytes(kExamples + "/tasks.txt"), "utf-8"));
+  Write(dir_.filePath("protocol.txt"), Encoded(ReadBytes(Protocol().c_str()), "utf-8"));
+  const BatchRun run = RunWith({"--type", "team", "--encoding", "cp1251", "--tasks",
+                                Path("tasks.txt"), "--protocol", Path("protocol.txt")});
+  EXPECT_EQ(run.status, kExitInputRefused);
+  EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестный курс).\n");  // no line on the encoding
+}
+
+// After a refusal, a line says how each guessed input was read, since a wrong
+// guess fails in ways that do not point at the encoding. An input of ASCII
+// only reads alike in every encoding and gets none.
+TEST_F(BatchTest, ARefusalSaysHowAGuessedInputWasRead) {
+  const std::string unknownTask = "Ошибка в строке 0 (неизвестная задача).\n";
+  const struct {
+    const char* name;
+    QByteArray tasks, protocol;
+    std::string err;
+  } cases[] = {
+      {"UTF-8 protocol", "Other\r\n", Encoded(ReadBytes(Protocol().c_str()), "utf-8"),
+       unknownTask + Path("protocol.txt") +
+           " was read as UTF-8: it is valid UTF-8 and not only ASCII (--encoding sets the "
+           "encoding)\n"},
+      {"UTF-16 protocol, Windows-1251 tasks", "\xd1\xf3\xec\xec\xe0\r\n",
+       Encoded(ReadBytes(Protocol().c_str()), "utf-16 be"),
+       unknownTask + Path("protocol.txt") +
+           " was read as UTF-16 BE, by its byte order mark (--encoding sets the encoding)\n" +
+           ReadAsCp1251Note(Path("tasks.txt"))},
+      {"too many tasks in UTF-8", QByteArray("Задача\n").repeated(101), "",
+       "Слишком много задач (больше 100).\n" + Path("tasks.txt") +
+           " was read as UTF-8: it is valid UTF-8 and not only ASCII (--encoding sets the "
+           "encoding)\n"},
+  };
+  for (const auto& c : cases) {
+    Write(dir_.filePath("tasks.txt"), c.tasks);
+    Write(dir_.filePath("protocol.txt"), c.protocol);
+    const BatchRun run = RunWith(
+        {"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
+    EXPECT_EQ(run.status, kExitInputRefused) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+  }
 }
 
 // A submission line in UTF-8 whose participant is `name`, with result 5 and
@@ -224,7 +368,7 @@ TEST_F(BatchTest, ARunErrorWritesNothing) {
                                 Protocol(), "--output", Path("out.txt")});
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестная задача).\n");
+  EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестная задача).\n" + ReadAsCp1251Note(Protocol()));
   EXPECT_EQ(Files(), QStringList({"tasks.txt"}));
 }
 
@@ -300,6 +444,23 @@ TEST_F(BatchTest, RefusesOutputNamesThatLoseThePhantoms) {
     EXPECT_EQ(Files(), QStringList()) << c.name;
   }
 }
+
+#ifndef _WIN32
+// A named pipe as --output was once replaced by a regular file, and a reader
+// of the pipe got nothing.
+TEST_F(BatchTest, RefusesToReplaceANamedPipe) {
+  ASSERT_EQ(test::MakeSpecialFile(test::SpecialFile::kNamedPipe, dir_.filePath("pipe")), "");
+  const BatchRun run = RunWith(
+      {"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(), "--output", Path("pipe")});
+  EXPECT_EQ(run.status, kExitCannotRun);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "wraithen-batch: Нельзя записать файл " + Path("pipe") +
+                         ": это именованный канал, а не обычный файл.\n");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"pipe"}));
+  EXPECT_FALSE(QFileInfo(dir_.filePath("pipe")).isFile());
+}
+#endif
 
 TEST_F(BatchTest, PrintsHelpAndVersion) {
   const BatchRun help = RunWith({"--help"});

@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +78,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(Utf8ToCp1251(bytes) == whole);
   Check(whole == SlowEncode(QString::fromUtf8(bytes), true));
   Check(whole.size() <= bytes.size());
+
+  // Where a "?" was put in: ascending, each at a "?", and as many as the
+  // whole reading put in (a "?" of the input aside).
+  NoFormOffsets noForm;
+  Check(Utf8ToCp1251(bytes, piece, &noForm) == whole);
+  for (qsizetype i = 0; i < noForm.size(); ++i) {
+    Check(noForm[i] < whole.size() && whole[noForm[i]] == '?');
+    Check(i == 0 || noForm[i - 1] < noForm[i]);
+  }
+  Check(noForm.size() <= whole.count('?'));
+
+  // A file read by what it is: as if its encoding had been given, and UTF-8
+  // exactly when it is valid UTF-8 (it comes back from Qt unchanged) and not
+  // ASCII alone.
+  if (!bytes.startsWith("\xef\xbb\xbf") && !bytes.startsWith("\xff\xfe") &&
+      !bytes.startsWith("\xfe\xff")) {
+    NoFormOffsets guessedNoForm;
+    const InputText guessed = ReadInputText(bytes, std::nullopt, &guessedNoForm);
+    NoFormOffsets givenNoForm;
+    Check(guessed.text == ReadInputText(bytes, guessed.encoding.encoding, &givenNoForm).text);
+    // Element by element: QList's == hands memcmp a null pointer for an
+    // empty list that never had room.
+    Check(std::ranges::equal(guessedNoForm, givenNoForm));
+    const bool valid = QString::fromUtf8(bytes).toUtf8() == bytes;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<uchar>(c) < 0x80; });
+    const EncodingEvidence expected = ascii   ? EncodingEvidence::kAsciiOnly
+                                      : valid ? EncodingEvidence::kValidUtf8
+                                              : EncodingEvidence::kNotUtf8;
+    Check(guessed.encoding.evidence == expected);
+  }
 
   // UTF-16 with any surrogates: one byte per code point, in its place.
   QString text(bytes.size() / 2, Qt::Uninitialized);

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+
 #include "io/memo_lines.h"
 
 namespace wraithen {
@@ -240,6 +242,153 @@ TEST(Cp1251, ConvertsUtf8AcrossItsPieces) {
   input += "\xd0";
   expected += "?";
   EXPECT_EQ(Utf8ToCp1251(input), expected);
+}
+
+// The offsets a "?" of the result stands at, found the slow way: every "?"
+// that the input did not have as "?" itself.
+NoFormOffsets Marks(const QByteArray& bytes, const char* marked) {
+  NoFormOffsets offsets;
+  for (qsizetype i = 0; marked[i]; ++i) {
+    if (marked[i] == '^') offsets.append(i);
+  }
+  EXPECT_EQ(std::strlen(marked), static_cast<std::size_t>(bytes.size())) << marked;
+  return offsets;
+}
+
+// Where a "?" stands for a character without a form, for the warnings that
+// name its line and column: ascending offsets in the result, the same from
+// every decoder and wherever the UTF-8 pieces end; a "?" of the input is not
+// one of them.
+TEST(Cp1251, TellsWhereACharacterWithoutAFormBecameAQuestionMark) {
+  const struct {
+    const char* name;
+    QString text;
+    const char* marked;  // the result, "^" under each "?" put in
+  } cases[] = {
+      {"none", u"Сумма?"_qs, "      "},
+      {"a zero-width space and a Chinese letter", u"Z\u200bQ 中?"_qs, " ^  ^ "},
+      {"a surrogate pair is one", u"a\U0001F600b"_qs, " ^ "},
+      {"after a line break made two bytes", u"\u2028\u00e9\r\n\u0100"_qs, "  ^  ^"},
+      {"a non-breaking space has a form", u"a\u00a0\u2013b"_qs, "    "},
+  };
+  for (const auto& c : cases) {
+    NoFormOffsets fromText;
+    const QByteArray bytes = LinesToCp1251(c.text, &fromText);
+    EXPECT_EQ(fromText, Marks(bytes, c.marked)) << c.name;
+    const QByteArray utf8 = c.text.toUtf8();
+    for (qsizetype piece = 1; piece <= utf8.size(); ++piece) {
+      NoFormOffsets fromUtf8;
+      EXPECT_EQ(Utf8ToCp1251(utf8, piece, &fromUtf8), bytes) << c.name;
+      EXPECT_EQ(fromUtf8, fromText) << c.name << ", pieces of " << piece;
+    }
+    for (const bool bigEndian : {false, true}) {
+      QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+      NoFormOffsets fromUtf16;
+      const QByteArray utf16 = encoder.encode(c.text);
+      EXPECT_EQ(Utf16ToCp1251(utf16, bigEndian, &fromUtf16), bytes) << c.name;
+      EXPECT_EQ(fromUtf16, fromText) << c.name;
+    }
+  }
+  // Broken UTF-8 becomes "?" too.
+  NoFormOffsets broken;
+  EXPECT_EQ(Utf8ToCp1251("a\x80?\xe2\x82", kUtf8PieceSize, &broken), "a????");
+  EXPECT_EQ(broken, NoFormOffsets({1, 3, 4}));
+}
+
+TEST(Cp1251, ConvertsUtf16Input) {
+  const struct {
+    const char* name;
+    QByteArray utf16;
+    bool bigEndian;
+    QByteArray bytes;
+  } cases[] = {
+      {"little-endian with its mark", QByteArray("\xff\xfe\x21\x04\x43\x04\x0d\x00\x0a\x00", 10),
+       false, "\xd1\xf3\r\n"},
+      {"big-endian with its mark", QByteArray("\xfe\xff\x04\x21\x00\x41", 6), true,
+       "\xd1"
+       "A"},
+      {"without a mark", QByteArray("A\0B\0", 4), false, "AB"},
+      {"a mark later stays", QByteArray("A\0\xff\xfe", 4), false, "A?"},
+      {"line and paragraph separators",
+       QByteArray("a\0\x28\x20"
+                  "b\0\x29\x20",
+                  8),
+       false, "a\r\nb\r\n"},
+      {"a surrogate pair", QByteArray("\x3d\xd8\x00\xde", 4), false, "?"},
+      {"a lone surrogate",
+       QByteArray("\x3d\xd8"
+                  "A\0",
+                  4),
+       false, "?A"},
+      {"an odd last byte", QByteArray("A\0B", 3), false, "A?"},
+      {"NUL characters", QByteArray("\0\0A\0", 4), false, QByteArray("\0A", 2)},
+      {"empty", QByteArray(), false, QByteArray()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf16ToCp1251(c.utf16, c.bigEndian), c.bytes) << c.name;
+  }
+}
+
+// An input file is read by what it is; a Windows-1251 file as it stands.
+TEST(Cp1251, DetectsTheEncodingOfAnInputFile) {
+  using E = InputEncoding;
+  using Why = EncodingEvidence;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    E encoding;
+    Why evidence;
+  } cases[] = {
+      {"UTF-8 mark",
+       "\xef\xbb\xbf"
+       "Sum",
+       E::kUtf8, Why::kByteOrderMark},
+      {"UTF-8 mark before broken UTF-8", "\xef\xbb\xbf\xd1\xf3", E::kUtf8, Why::kByteOrderMark},
+      {"UTF-16 LE mark", "\xff\xfeS\0", E::kUtf16Le, Why::kByteOrderMark},
+      {"UTF-16 BE mark", "\xfe\xff\0S", E::kUtf16Be, Why::kByteOrderMark},
+      {"valid UTF-8 with Cyrillic", "Sum \xd0\xa1\xd1\x83\xd0\xbc\xd0\xbc\xd0\xb0", E::kUtf8,
+       Why::kValidUtf8},
+      {"valid UTF-8, its first letter far in", QByteArray(5000, 'a') + "\xe2\x80\x94", E::kUtf8,
+       Why::kValidUtf8},
+      {"ASCII only", "1 09:00:00 Sum\r\n", E::kCp1251, Why::kAsciiOnly},
+      {"empty", "", E::kCp1251, Why::kAsciiOnly},
+      {"Windows-1251 Cyrillic", "\xd1\xf3\xec\xec\xe0", E::kCp1251, Why::kNotUtf8},
+      {"UTF-8 then one Windows-1251 letter", "\xd0\xa1 \xd1", E::kCp1251, Why::kNotUtf8},
+      {"UTF-8 cut short at the end", "\xd0\xa1\xe2\x80", E::kCp1251, Why::kNotUtf8},
+      {"an overlong sequence", "\xc0\xaf", E::kCp1251, Why::kNotUtf8},
+      {"an encoded surrogate", "\xed\xa0\x80", E::kCp1251, Why::kNotUtf8},
+  };
+  for (const auto& c : cases) {
+    const InputText read = ReadInputText(c.bytes, std::nullopt);
+    EXPECT_EQ(read.encoding.encoding, c.encoding) << c.name;
+    EXPECT_EQ(read.encoding.evidence, c.evidence) << c.name;
+    // Read as if that encoding had been given.
+    const InputText given = ReadInputText(c.bytes, c.encoding);
+    EXPECT_EQ(read.text, given.text) << c.name;
+    EXPECT_EQ(given.encoding.evidence, EncodingEvidence::kGiven) << c.name;
+  }
+  // Windows-1251 bytes come back as they are: the same bytes, not a copy.
+  const QByteArray cp1251 = "\xd1\xf3\xec\xec\xe0";
+  EXPECT_EQ(ReadInputText(cp1251, std::nullopt).text.constData(), cp1251.constData());
+  EXPECT_EQ(ReadInputText(cp1251, InputEncoding::kCp1251).text.constData(), cp1251.constData());
+}
+
+// A Windows-1251 text whose first letters happen to be valid UTF-8 ("Рё" is
+// UTF-8 "и") is read as it stands once its UTF-8 breaks, and the "?" found
+// on the way are not kept.
+TEST(Cp1251, ATextThatStartsLikeUtf8IsWindows1251OnceItBreaks) {
+  const QByteArray bytes = QByteArray("\xd0\xb8 \xe2\x80\x8b ") + QByteArray(3 << 20, 'a') + "\xd1";
+  NoFormOffsets noForm = {7};
+  const InputText read = ReadInputText(bytes, std::nullopt, &noForm);
+  EXPECT_EQ(read.encoding.encoding, InputEncoding::kCp1251);
+  EXPECT_EQ(read.encoding.evidence, EncodingEvidence::kNotUtf8);
+  EXPECT_TRUE(read.text == bytes);
+  EXPECT_EQ(noForm, NoFormOffsets({7}));
+
+  const InputText valid = ReadInputText(bytes.chopped(1), std::nullopt, &noForm);
+  EXPECT_EQ(valid.encoding.encoding, InputEncoding::kUtf8);
+  EXPECT_EQ(valid.text.left(4), "\xe8 ? ");
+  EXPECT_EQ(noForm, NoFormOffsets({7, 2}));
 }
 
 TEST(MemoLines, ReadsEveryShownBreak) {

@@ -4,9 +4,13 @@
 
 #include "io/cp1251.h"
 #include "tests/support/gtest_files.h"
+#include "tests/support/special_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -140,6 +144,68 @@ TEST_F(PhantomFilesTest, RefusesANameThatWindows1251CannotHold) {
   ASSERT_EQ(WritePhantomFiles(Path(u"☃ итоги/"_qs + good), "x", "ZQ", ctTeam), std::nullopt);
   EXPECT_EQ(ReadBytes(Path(u"☃ итоги/fantoms.cfg"_qs)), "ZQ\r\n" + ToCp1251(good) + "\r\n");
 }
+
+#ifndef _WIN32
+// Replacing a pipe, a socket or a device takes it from whoever uses it (and a
+// device of the system could be lost for good); a link counts by its target.
+TEST_F(PhantomFilesTest, RefusesToReplaceWhatIsNotARegularFile) {
+  using test::SpecialFile;
+  const struct {
+    const char* name;
+    SpecialFile kind;
+    const char* special;  // the phantom file or the companion
+    bool throughLink;     // the name is a symbolic link to the special file
+    const char* kindText;
+  } cases[] = {
+      {"named pipe", SpecialFile::kNamedPipe, "ph.txt", false, "именованный канал"},
+      {"socket", SpecialFile::kSocket, "ph.txt", false, "сокет"},
+      {"device node", SpecialFile::kDevice, "ph.txt", false, "устройство"},
+      {"link to a named pipe", SpecialFile::kNamedPipe, "ph.txt", true, "именованный канал"},
+      {"companion a named pipe", SpecialFile::kNamedPipe, "fantoms.cfg", false,
+       "именованный канал"},
+      {"companion a link to a device", SpecialFile::kDevice, "fantoms.cfg", true, "устройство"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString named = dir.filePath(c.special);
+    const QString special = c.throughLink ? dir.filePath("special") : named;
+    if (const std::string why = test::MakeSpecialFile(c.kind, special); !why.empty()) {
+      std::cout << "skipped: " << c.name << ": cannot make it here: " << why << '\n';
+      continue;
+    }
+    if (c.throughLink) {
+      ASSERT_TRUE(QFile::link(special, named)) << c.name;
+    }
+    const auto entries = [&] {
+      return QDir(dir.path())
+          .entryList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList before = entries();
+
+    EXPECT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), "x", "ZQ", ctTeam),
+              std::optional(u"Нельзя записать файл %1: это %2, а не обычный файл."_qs.arg(
+                  QDir::toNativeSeparators(named), QString::fromUtf8(c.kindText))))
+        << c.name;
+    // Nothing written: the same entries, the special file still itself.
+    EXPECT_EQ(entries(), before) << c.name;
+    const QFileInfo after(special);
+    EXPECT_TRUE(after.exists() && !after.isFile() && !after.isSymLink()) << c.name;
+    if (c.throughLink) {
+      EXPECT_TRUE(QFileInfo(named).isSymLink()) << c.name;
+    }
+  }
+}
+
+// A link to a regular file is saved through: the target replaced, the link kept.
+TEST_F(PhantomFilesTest, ALinkToARegularFileReplacesItsTarget) {
+  Write(Path("target.txt"), "earlier");
+  ASSERT_TRUE(QFile::link(Path("target.txt"), Path("ph.txt")));
+  ASSERT_EQ(WritePhantomFiles(Path("ph.txt"), "new", "ZQ", ctTeam), std::nullopt);
+  EXPECT_TRUE(QFileInfo(Path("ph.txt")).isSymLink());
+  EXPECT_EQ(ReadBytes(Path("target.txt")), "new");
+  EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "ZQ\r\nph.txt\r\n");
+}
+#endif
 
 TEST_F(PhantomFilesTest, AFailedPhantomFileWritesNoCompanion) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("taken"));

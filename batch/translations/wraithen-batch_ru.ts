@@ -1,0 +1,136 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>Batch</name>
+    <message>
+        <source>team or individual competition</source>
+        <translation>командные (team) или личные (individual) соревнования</translation>
+    </message>
+    <message>
+        <source>--type must be team or individual, not %1</source>
+        <translation>--type должен быть team или individual, а не %1</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>file with one task name a line</source>
+        <translation>файл с названиями задач, по одному в строке</translation>
+    </message>
+    <message>
+        <source>file with one judged submission a line; - reads standard input</source>
+        <translation>файл с проверенными посылками, по одной в строке;
+- читает стандартный ввод</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>ВРЕМЯ</translation>
+    </message>
+    <message>
+        <source>start time, hours:minutes[:seconds] (default 09:00)</source>
+        <translation>время начала, часы:минуты[:секунды] (по умолчанию 09:00)</translation>
+    </message>
+    <message>
+        <source>--start must be hours:minutes[:seconds] in digits, not %1</source>
+        <translation>--start должно быть цифрами часы:минуты[:секунды], а не %1</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>ИМЯ</translation>
+    </message>
+    <message>
+        <source>name of the phantoms for the companion file (default ZQ)</source>
+        <translation>имя фантомов для файла описания (по умолчанию ZQ)</translation>
+    </message>
+    <message>
+        <source>encoding of the input files; without it each file is read
+by its byte order mark (UTF-8, UTF-16), else as UTF-8 when
+it is valid UTF-8 and not only ASCII, else as cp1251</source>
+        <translation>кодировка входных файлов; без него каждый файл читается
+по метке порядка байтов (UTF-8, UTF-16), иначе как UTF-8,
+если это правильный UTF-8 не только из ASCII, иначе как cp1251</translation>
+    </message>
+    <message>
+        <source>--encoding must be cp1251 or utf-8, not %1</source>
+        <translation>--encoding должен быть cp1251 или utf-8, а не %1</translation>
+    </message>
+    <message>
+        <source>write the phantom file and its companion file beside it;
+without it, or with -, the phantom lines go to standard output</source>
+        <translation>записать файл фантомов и рядом с ним файл описания;
+без него или с - строки фантомов идут в стандартный вывод</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>показать этот текст</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>показать версию</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Использование:</translation>
+    </message>
+    <message>
+        <source>Turns a judging protocol into phantom lines.</source>
+        <translation>Превращает протокол проверки в строки фантомов.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 a protocol line or the task list was refused,
+2 bad usage, an unreadable input file or a failed write.</source>
+        <translation>Код выхода: 0 готово, 1 строка протокола или список задач не приняты,
+2 неверные параметры, нечитаемый входной файл или ошибка записи.</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>неизвестный параметр %1</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>параметру %1 нужно значение</translation>
+    </message>
+    <message>
+        <source>--type is required</source>
+        <translation>нужен параметр --type</translation>
+    </message>
+    <message>
+        <source>--tasks is required</source>
+        <translation>нужен параметр --tasks</translation>
+    </message>
+    <message>
+        <source>--protocol is required</source>
+        <translation>нужен параметр --protocol</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удалось прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>стандартный ввод</translation>
+    </message>
+    <message>
+        <source>%1 was read as %2, by its byte order mark (--encoding sets the encoding)</source>
+        <translation>%1 прочитан в кодировке %2 по метке порядка байтов (кодировку задаёт --encoding)</translation>
+    </message>
+    <message>
+        <source>%1 was read as UTF-8: it is valid UTF-8 and not only ASCII (--encoding sets the encoding)</source>
+        <translation>%1 прочитан в кодировке UTF-8: это правильный UTF-8 не только из знаков ASCII (кодировку задаёт --encoding)</translation>
+    </message>
+    <message>
+        <source>%1 was read as Windows-1251: it has no byte order mark and is not valid UTF-8 (--encoding sets the encoding)</source>
+        <translation>%1 прочитан в кодировке Windows-1251: метки порядка байтов нет, и это не UTF-8 (кодировку задаёт --encoding)</translation>
+    </message>
+    <message>
+        <source>the stream refused the bytes</source>
+        <translation>поток не принял байты</translation>
+    </message>
+    <message>
+        <source>cannot write the phantom lines to standard output: %1</source>
+        <translation>не удалось записать строки фантомов в стандартный вывод: %1</translation>
+    </message>
+</context>
+</TS>
