@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/findings_output.h"
 #include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
 #include "io/byte_view.h"
@@ -48,6 +49,7 @@ struct Options {
   QByteArray name = "ZQ";
   std::optional<InputEncoding> encoding;  // read by what the file is without one
   std::optional<QString> outputPath;
+  bool check = false;
   bool help = false;
   bool version = false;
 };
@@ -143,6 +145,14 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, const std::string& v) -> Problem {
        if (v == "-") o.outputPath.reset();
        else o.outputPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"check", "", false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "read every line and write nothing: each finding on standard output\n"
+                       "as FILE:LINE:COLUMN: error|warning: TEXT"),
+     [](Options& o, const std::string&) -> Problem {
+       o.check = true;
        return std::nullopt;
      }},
     {"help", "", false, QT_TRANSLATE_NOOP("Batch", "show this text"),
@@ -352,18 +362,6 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     err << kProgram << ": " << problem.toStdString() << '\n';
     return kExitCannotRun;
   };
-  // A refused input: the message, then how each guessed input was read.
-  const auto refuse = [&](const std::string& message, std::initializer_list<const Input*> inputs) {
-    err << message << '\n';
-    for (const Input* input : inputs) {
-      if (input->encoding.evidence != EncodingEvidence::kGiven &&
-          input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
-        err << EncodingNote(*input).toStdString() << '\n';
-      }
-    }
-    return kExitInputRefused;
-  };
-
   Options options;
   if (const Problem problem = ParseArguments(args, options)) {
     err << kProgram << ": " << problem->toStdString() << "\n\n" << Usage().toStdString();
@@ -388,34 +386,71 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return fail(*problem);
   }
   Decode(tasks, options.encoding);
-  // Where the protocol's characters without a Windows-1251 form became "?";
-  // not reported yet.
+  // Where the protocol's characters without a Windows-1251 form became "?",
+  // for the warnings.
   NoFormOffsets protocolNoForm;
   Decode(protocol, options.encoding, &protocolNoForm);
 
-  TaskList taskList;
-  if (const auto refusal = BuildTaskList(taskList, SplitLines(AsStringView(tasks.bytes)))) {
-    return refuse(FromCp1251(*refusal).toStdString(), {&tasks});
-  }
+  // A file is named in findings as the options gave it; standard input as
+  // compilers name it.
+  const auto nameOf = [](const Input& input) {
+    return input.path == u"-" ? std::string("<stdin>") : input.path.toStdString();
+  };
+  const std::vector<std::size_t> replaced(protocolNoForm.begin(), protocolNoForm.end());
   const std::string_view protocolText = AsStringView(protocol.bytes);
   OutputBuffer buffer(MaxPhantomTextSize(protocolText.size()));
-  const GenerationResult result = GeneratePhantoms(
-      buffer.Span(), protocolText, AsStringView(options.start), options.type, taskList);
-  if (const auto& failure = result.failure()) {
-    // A task list read otherwise than the protocol can be why no task matched.
-    const std::string message = FromCp1251(failure->message).toStdString();
-    if (tasks.encoding.encoding != protocol.encoding.encoding) {
-      return refuse(message, {&protocol, &tasks});
-    }
-    return refuse(message, {&protocol});
+  TaskList taskList;
+  FindingList found;
+  const GenerationReport report =
+      RunGeneration(buffer.Span(),
+                    {AsStringView(tasks.bytes), protocolText, AsStringView(options.start),
+                     options.type, replaced},
+                    taskList, found);
+  const GenerationResult& result = report.result;
+  const auto& failure = result.failure();
+  // The task list's refusal is about the task file, every other finding
+  // about the protocol.
+  const bool tasksRefused = failure && !failure->line;
+  const std::string findingsFile = nameOf(tasksRefused ? tasks : protocol);
+
+  if (options.check) {
+    PrintFindings(out, findingsFile, found.findings);
+    out.flush();
+    return failure ? kExitInputRefused : kExitOk;
   }
+  if (failure) {
+    const std::string message = FromCp1251(failure->message).toStdString();
+    // How guessed inputs were read comes first in the explanation: a file
+    // read in the wrong encoding fails in ways that do not point at it. A
+    // task list read otherwise than the protocol can be why no task matched.
+    std::vector<const Input*> inputs;
+    if (tasksRefused) {
+      inputs = {&tasks};
+    } else {
+      inputs = {&protocol};
+      if (tasks.encoding.encoding != protocol.encoding.encoding) inputs.push_back(&tasks);
+    }
+    err << message << '\n';
+    for (const Input* input : inputs) {
+      if (input->encoding.evidence != EncodingEvidence::kGiven &&
+          input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
+        err << EncodingNote(*input).toStdString() << '\n';
+      }
+    }
+    for (const std::string& sentence : report.explanation)
+      err << FromCp1251(sentence).toStdString() << '\n';
+    PrintFindings(err, findingsFile, found.findings, /*warningsOnly=*/true);
+    return kExitInputRefused;
+  }
+  // Warnings go with the phantoms, never instead of them.
+  PrintFindings(err, findingsFile, found.findings, /*warningsOnly=*/true);
 
   const std::string_view phantoms = result.text();
   if (options.outputPath) {
     const QByteArrayView text(phantoms.data(), static_cast<qsizetype>(phantoms.size()));
-    if (const auto failure =
+    if (const auto problem =
             WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
-      return fail(*failure);
+      return fail(*problem);
     }
     return kExitOk;
   }

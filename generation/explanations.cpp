@@ -22,6 +22,9 @@ constexpr std::u8string_view kEarlyEmpty =
 constexpr std::u8string_view kEarlyNoWord =
     u8"В строке нет второго слова, отделённого пробелом: время посылки прочитано как 00:00:00, "
     u8"а начало соревнования — как %1.";
+constexpr std::u8string_view kEarlyLastWord =
+    u8"Второе слово строки «%1» — последнее, а время посылки читается только до пробела после "
+    u8"него: оно прочитано как 00:00:00, а начало соревнования — как %2.";
 constexpr std::u8string_view kEarlyNotTime =
     u8"Второе слово строки «%1» — не время: оно прочитано как %2, а начало соревнования — как %3.";
 constexpr std::u8string_view kNotSeparator =
@@ -150,8 +153,11 @@ void ExplainEarly(const LineView& line, const LineTrace& trace, Finding& finding
   if (trace.line.empty()) {
     finding.column = 1;
     finding.explanation.push_back(Fill(kEarlyEmpty, {start}));
-  } else if (!trace.entryTimeCut) {
+  } else if (!trace.entryTimeCut && OffsetIn(trace.line, trace.afterWords) == 0) {
     finding.explanation.push_back(Fill(kEarlyNoWord, {start}));
+  } else if (!trace.entryTimeCut) {
+    finding.column = RawColumn(line.raw, OffsetIn(trace.line, trace.afterWords));
+    finding.explanation.push_back(Fill(kEarlyLastWord, {trace.afterWords, start}));
   } else if (IsClockTimeForm(trace.entryTime)) {
     finding.explanation.push_back(
         Fill(kEarlyTime, {trace.entryTime, ClockText(trace.entry), start}));

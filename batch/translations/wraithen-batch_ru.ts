@@ -132,5 +132,11 @@ without it, or with -, the phantom lines go to standard output</source>
         <source>cannot write the phantom lines to standard output: %1</source>
         <translation>не удалось записать строки фантомов в стандартный вывод: %1</translation>
     </message>
+    <message>
+        <source>read every line and write nothing: each finding on standard output
+as FILE:LINE:COLUMN: error|warning: TEXT</source>
+        <translation>прочитать все строки и ничего не записывать: каждую находку вывести
+в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning: ТЕКСТ</translation>
+    </message>
 </context>
 </TS>

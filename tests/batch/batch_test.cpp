@@ -42,6 +42,12 @@ BatchRun RunWith(const std::vector<std::string>& args, const std::string& input 
   return {status, out.str(), err.str()};
 }
 
+// The lines a refusal's standard error begins with: the message and how
+// guessed inputs were read; the explanation follows them.
+std::string Head(const std::string& err, const std::string& expected) {
+  return err.substr(0, expected.size());
+}
+
 // The line after a refusal that says how a guessed input was read.
 std::string ReadAsCp1251Note(const std::string& name) {
   return name +
@@ -112,8 +118,9 @@ TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
               "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\nrest");
   EXPECT_EQ(run.status, kExitInputRefused);
-  EXPECT_EQ(run.err, "Ошибка в строке 1 (переход через 00:00).\n" +
-                         ReadAsCp1251Note("standard input"));  // "rest" has no time
+  const std::string head =
+      "Ошибка в строке 1 (переход через 00:00).\n" + ReadAsCp1251Note("standard input");
+  EXPECT_EQ(Head(run.err, head), head);  // "rest" has no time
 
   const BatchRun good =
       RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", "-", "--start", "09:12"},
@@ -228,7 +235,9 @@ TEST_F(BatchTest, AGivenEncodingIsNotGuessed) {
   const BatchRun run = RunWith({"--type", "team", "--encoding", "cp1251", "--tasks",
                                 Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitInputRefused);
-  EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестный курс).\n");  // no line on the encoding
+  // No line on the encoding: the explanation follows the message.
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "Ошибка в строке 0 (неизвестный курс).\n");
+  EXPECT_EQ(run.err.find("was read as"), std::string::npos) << run.err;
 }
 
 // After a refusal, a line says how each guessed input was read, since a wrong
@@ -261,7 +270,7 @@ TEST_F(BatchTest, ARefusalSaysHowAGuessedInputWasRead) {
     const BatchRun run = RunWith(
         {"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
     EXPECT_EQ(run.status, kExitInputRefused) << c.name;
-    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(Head(run.err, c.err), c.err) << c.name;
   }
 }
 
@@ -368,7 +377,9 @@ TEST_F(BatchTest, ARunErrorWritesNothing) {
                                 Protocol(), "--output", Path("out.txt")});
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Ошибка в строке 0 (неизвестная задача).\n" + ReadAsCp1251Note(Protocol()));
+  const std::string head =
+      "Ошибка в строке 0 (неизвестная задача).\n" + ReadAsCp1251Note(Protocol());
+  EXPECT_EQ(Head(run.err, head), head);
   EXPECT_EQ(Files(), QStringList({"tasks.txt"}));
 }
 
@@ -380,7 +391,7 @@ TEST_F(BatchTest, RefusesMoreThanAHundredTasks) {
       RunWith({"--type", "individual", "--tasks", Path("tasks.txt"), "--protocol", Protocol()});
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Слишком много задач (больше 100).\n");
+  EXPECT_EQ(run.err, "Слишком много задач (больше 100).\nНепустых строк в списке задач: 101.\n");
 }
 
 TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
@@ -469,6 +480,115 @@ TEST_F(BatchTest, PrintsHelpAndVersion) {
   const BatchRun version = RunWith({"--version"});
   EXPECT_EQ(version.status, kExitOk);
   EXPECT_EQ(version.out.rfind("wraithen-batch ", 0), 0u);
+}
+
+// What a run found, one finding a line as compilers print them: --check on
+// standard output, and the warnings of a run on standard error beside its
+// phantoms. LINE and COLUMN count from 1, the message's own index from 0.
+struct CheckCase {
+  const char* name;
+  std::vector<std::string> protocol;  // UTF-8 lines, written in Windows-1251
+  int status;
+  std::vector<std::string> findings;  // after "FILE:"
+};
+
+const std::string kGood =
+    "17 09:12:05 12 1 Petrov(Программирование - C++) Max 10 Все тесты успешно пройдены";
+
+TEST_F(BatchTest, ChecksEveryLineAndWritesNothing) {
+  const CheckCase cases[] = {
+      {"a clean protocol", {kGood}, kExitOk, {}},
+      {"a header, an empty line and a cut verdict",
+       {"ID Время Участник Задача Результат Вердикт", kGood, "",
+        "18 09:12:05 12 1 Petrov(Программирование - C++) Max 10 Все тесты\u00a0успешно "
+        "пройдены"},
+       kExitInputRefused,
+       {"1:4: error: Ошибка в строке 0 (переход через 00:00). Второе слово строки «Время» — не "
+        "время: оно прочитано как 00:00:00, а начало соревнования — как 09:00:00.",
+        "3:1: error: Ошибка в строке 2 (переход через 00:00). Строка пуста: время посылки "
+        "прочитано как 00:00:00, а начало соревнования — как 09:00:00.",
+        "4:65: warning: Вердикт «Все тесты\u00a0успешно пройдены» содержит «Все тесты успешно "
+        "пройдены» только до столбца 65 (там стоит неразрывный пробел), поэтому прочитан как "
+        "Bad."}},
+      {"a protocol pasted twice",
+       {kGood, kGood},
+       kExitOk,
+       {"2:1: warning: Строка 1 повторяет строку 0."}},
+      {"a look-alike dash",
+       {"17 09:12:05 12 1 Petrov(Программирование – C++) Max 10"},
+       kExitInputRefused,
+       {"1:42: error: Ошибка в строке 0 (неизвестный курс). В строке нет «Программирование - ». "
+        "Похожий текст «Программирование – » стоит в столбце 25: в столбце 42 короткое тире «–» "
+        "вместо «-»."}},
+  };
+  for (const CheckCase& c : cases) {
+    std::string text;
+    for (const std::string& line : c.protocol) text += line + "\n";
+    Write(dir_.filePath("protocol.txt"), ToCp1251(QString::fromStdString(text)));
+    const BatchRun run = RunWith({"--check", "--type", "team", "--tasks", Tasks(), "--protocol",
+                                  Path("protocol.txt"), "--output", Path("phantoms.txt")});
+    EXPECT_EQ(run.status, c.status) << c.name;
+    std::string expected;
+    for (const std::string& finding : c.findings)
+      expected += Path("protocol.txt") + ":" + finding + "\n";
+    EXPECT_EQ(run.out, expected) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(Files(), QStringList{"protocol.txt"}) << c.name;
+  }
+}
+
+TEST_F(BatchTest, ChecksStandardInputAndTheTaskList) {
+  const BatchRun piped =
+      RunWith({"--check", "--type", "team", "--tasks", Tasks(), "--protocol", "-"}, "x\n");
+  EXPECT_EQ(piped.status, kExitInputRefused);
+  EXPECT_EQ(piped.out.rfind("<stdin>:1:1: error: Ошибка в строке 0 (переход через 00:00). ", 0), 0u)
+      << piped.out;
+
+  Write(dir_.filePath("tasks.txt"), QByteArray("Task\r\n").repeated(101));
+  const BatchRun tasks = RunWith(
+      {"--check", "--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Protocol()});
+  EXPECT_EQ(tasks.status, kExitInputRefused);
+  EXPECT_EQ(tasks.out, Path("tasks.txt") +
+                           ":1:1: error: Слишком много задач (больше 100). Непустых строк в "
+                           "списке задач: 101.\n");
+}
+
+// A refusal's standard error: the message, then why, then which other lines
+// fail too; a good run's: its warnings, with the phantoms written all the same.
+TEST_F(BatchTest, ExplainsARefusalAndWarnsBesideAGoodRun) {
+  Write(dir_.filePath("protocol.txt"),
+        ToCp1251(QString::fromStdString("ID Время\n" + kGood + "\nx\n")));
+  const BatchRun refused =
+      RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Path("protocol.txt")});
+  EXPECT_EQ(refused.status, kExitInputRefused);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "Ошибка в строке 0 (переход через 00:00).\n" + ReadAsCp1251Note(Path("protocol.txt")) +
+                "Второе слово строки «Время» — последнее, а время посылки читается только до "
+                "пробела после него: оно прочитано как 00:00:00, а начало соревнования — как "
+                "09:00:00.\n"
+                "Не читаются и другие строки: 2 (всего 1).\n");
+
+  Write(dir_.filePath("protocol.txt"), ToCp1251(QString::fromStdString(kGood + "\n" + kGood)));
+  const BatchRun warned = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol",
+                                   Path("protocol.txt"), "--output", Path("phantoms.txt")});
+  EXPECT_EQ(warned.status, kExitOk);
+  EXPECT_EQ(warned.err, Path("protocol.txt") + ":2:1: warning: Строка 1 повторяет строку 0.\n");
+  EXPECT_EQ(ReadBytes(dir_.filePath("phantoms.txt")).count("Petrov_ZQ17"), 2);
+}
+
+// A character that Windows-1251 has no form for, in a UTF-8 protocol: its
+// column counts characters, not bytes.
+TEST_F(BatchTest, WarnsWhereACharacterBecameAQuestionMark) {
+  Write(dir_.filePath("protocol.txt"),
+        QByteArray("17 09:12:05 12 1 Пе\u2603тров(Программирование - C++) Max 10\n"));
+  const BatchRun run = RunWith(
+      {"--check", "--type", "team", "--tasks", Tasks(), "--protocol", Path("protocol.txt")});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out, Path("protocol.txt") +
+                         ":1:20: warning: В столбце 20 стоит знак, которого нет в Windows-1251 "
+                         "(он стал «?»); строка прочитана так: первое поле «17», имя «Пе?тров», "
+                         "задача 2 «Max», результат «10», вердикт Bad.\n");
 }
 
 }  // namespace

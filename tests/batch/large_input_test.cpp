@@ -95,7 +95,7 @@ TEST_F(LargeInputTest, RandomBytesGiveOneMessage) {
 TEST_F(LargeInputTest, NulBytesAreOrdinaryCharacters) {
   std::string err;
   EXPECT_EQ(Run(QByteArray(kSize, '\0'), err), kExitInputRefused);
-  EXPECT_EQ(err, "Ошибка в строке 0 (переход через 00:00).\n");
+  EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Ошибка в строке 0 (переход через 00:00).\n");
 
   const QByteArray name("Nul\0Name", 8);
   const QByteArray protocol = Protocol(200, name);
