@@ -21,6 +21,7 @@
 #include "io/phantom_files.h"
 #include "window/frame.h"
 #include "window/icon.h"
+#include "window/push_button.h"
 
 namespace wraithen {
 namespace {
@@ -161,15 +162,15 @@ void TForm1::CreateControls(QWidget* client) {
   GroupBox5 =
       Caption(client, u"GroupBox5"_qs, {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
 
-  Button1 = Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
+  Button1 = Place(new PushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
                   {416, 464, 153, 25});
 
   NameFant = Place(new QLineEdit(u"ZQ"_qs, client), u"NameFant"_qs, {8, 584, 161, 21});
   GroupBox6 =
       Caption(client, u"GroupBox6"_qs, {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
 
-  Button2 = Place(new QPushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
-  Button3 = Place(new QPushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
+  Button2 = Place(new PushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
+  Button3 = Place(new PushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
 }
 
 // The group boxes take no focus, so Tab walks the other controls in this order.

@@ -247,6 +247,111 @@ class Unit1Test : public QObject {
     }
   }
 
+  // Enter and keypad Enter press the focused button, as Space does, once
+  // however long the key is held.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("repeats");  // auto-repeated presses while held
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("phantoms");
+    QTest::addColumn<QStringList>("messages");
+    const QString log = u"protocol"_qs, phantoms = u"phantoms"_qs;
+    const QStringList noType = {u"Выберите тип соревнования!"_qs};
+    struct Key {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int repeats;
+    };
+    const Key keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier, 0},
+                        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0},
+                        {"held Enter", Qt::Key_Return, Qt::NoModifier, 3},
+                        {"Space", Qt::Key_Space, Qt::NoModifier, 0}};
+    for (const Key& key : keys) {
+      const auto row = [&](const char* button) -> QTestData& {
+        return QTest::newRow((QByteArray(button) + ' ' + key.name).constData())
+               << QString::fromLatin1(button) << int(key.key) << int(key.modifiers) << key.repeats;
+      };
+      row("Button1") << log << phantoms << noType;
+      row("Button2") << QString() << phantoms << QStringList();
+      row("Button3") << log << QString() << QStringList();
+    }
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, repeats);
+    QFETCH(QString, log);
+    QFETCH(QString, phantoms);
+    QFETCH(QStringList, messages);
+    form_->Log->setPlainText(u"protocol"_qs);
+    form_->fant->setPlainText(u"phantoms"_qs);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    auto* target = form_->findChild<QPushButton*>(button);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    int clicks = 0;
+    connect(target, &QPushButton::clicked, this, [&] { ++clicks; });
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::keyPress(target, Qt::Key(key), mods);
+    for (int i = 0; i < repeats; ++i) {
+      QKeyEvent again(QEvent::KeyPress, key, mods, QString(), /*autorep=*/true);
+      QApplication::sendEvent(target, &again);
+    }
+    QTest::keyRelease(target, Qt::Key(key), mods);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(form_->Log->toPlainText(), log);
+    QCOMPARE(form_->fant->toPlainText(), phantoms);
+    QCOMPARE(dialogs_.MessageTexts(), messages);
+  }
+
+  // Elsewhere Enter keeps its own meaning: a new line in the memos, nothing
+  // in the fields and the list; no button is pressed.
+  void enterElsewherePressesNoButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("lines");  // the memo's lines afterwards; 0 for no memo
+    for (const char* control : {"Log", "tasks", "fant", "TOlymp", "Time", "NameFant"}) {
+      const bool memo = QByteArray(control) == "Log" || QByteArray(control) == "tasks" ||
+                        QByteArray(control) == "fant";
+      for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        const char* name = key == Qt::Key_Return ? " Enter" : " keypad Enter";
+        QTest::newRow((QByteArray(control) + name).constData())
+            << QString::fromLatin1(control) << key << (memo ? 2 : 0);
+      }
+    }
+  }
+  void enterElsewherePressesNoButton() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, lines);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    int clicks = 0;
+    for (QPushButton* button : {form_->Button1, form_->Button2, form_->Button3}) {
+      connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+    }
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    auto* memo = qobject_cast<Memo*>(widget);
+    if (memo) {
+      memo->setPlainText(u"line"_qs);
+      memo->moveCursor(QTextCursor::End);
+    }
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(clicks, 0);
+    QVERIFY(dialogs_.messages.empty());
+    if (memo) QCOMPARE(memo->document()->blockCount(), lines);
+  }
+
   // Nothing but the table's controls takes the keyboard, by Tab or by click.
   void onlyTheControlsTakeFocus() {
     const QList<QWidget*> controls = {form_->Log,      form_->TOlymp,  form_->tasks,
