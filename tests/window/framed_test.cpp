@@ -189,6 +189,18 @@ class FramedTest : public QObject {
     QVERIFY(server);
     QCOMPARE(*server, frame);
   }
+
+  // The real message box wraps its text within the screen, at this run's
+  // screen size and scale factor, a file name wider than the screen too.
+  void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
+  void laysOutEveryMessageWithinTheScreen() {
+    QFETCH(QString, text);
+    QStringList faults = {u"no message box appeared"_qs};
+    test::ShownMessageFrame(form_.get(), text, Framed(), [&](const QMessageBox& box) {
+      faults = test::MessageLayoutFaults(box);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
+  }
 };
 
 }  // namespace wraithen

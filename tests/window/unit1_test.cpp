@@ -702,6 +702,18 @@ class Unit1Test : public QObject {
     test::VerifyCentred(test::ShownMessageFrame(form_.get(), text), *form_->screen());
   }
 
+  // The real message box wraps its text within the screen, breaking a file
+  // name wider than the screen, and keeps no room for an icon.
+  void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
+  void laysOutEveryMessageWithinTheScreen() {
+    QFETCH(QString, text);
+    QStringList faults = {u"no message box appeared"_qs};
+    test::ShownMessageFrame(form_.get(), text, false, [&](const QMessageBox& box) {
+      faults = test::MessageLayoutFaults(box);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
+  }
+
   void takesALargePasteOfAnyBytes() {
     // Random bytes with every value, NUL and line breaks among them, and a
     // line far over 4096 characters: one message, nothing appended.
