@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QWindow>
 
 #include <cmath>
@@ -58,11 +60,27 @@ Widget* Place(Widget* widget, const QString& name, QRect geometry) {
   return widget;
 }
 
+// A group box that draws its title alone: 17 pixels high, its frame would
+// show only as a stub at the strip's right end.
+class CaptionBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+  }
+};
+
 // A group box 17 pixels high that serves as the title strip of the control
 // below it, and lends that control its caption as the accessible name.
 QGroupBox* Caption(QWidget* client, const QString& name, QRect geometry, const QString& title,
                    QWidget* captioned) {
-  auto* box = Place(new QGroupBox(title, client), name, geometry);
+  auto* box = Place(new CaptionBox(title, client), name, geometry);
   box->setFocusPolicy(Qt::NoFocus);
   captioned->setAccessibleName(title);
   return box;

@@ -159,8 +159,15 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QStri
 }
 
 std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& proposed) {
-  const QString name = QFileDialog::getSaveFileName(parent, QString(), proposed, QString(), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog titles itself, the system's dialogs take the title they
+  // are given: given none, some show none. Qt's title, in Qt's translation,
+  // is given to both.
+  QFileDialog dialog(parent, QFileDialog::tr("Save As"), proposed);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString name = dialog.selectedFiles().value(0);
   if (name.isEmpty()) return std::nullopt;
   return name;
 }

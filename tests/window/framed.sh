@@ -69,7 +69,7 @@ run_everywhere() {
   for i in "${!screens[@]}"; do
     for scale in "${scales[@]}"; do
       local only=(placesTheWindowWithinTheUsableArea showsEveryCaptionWhole
-        laysOutEveryMessageWithinTheScreen)
+        drawsNothingBesideEachCaption laysOutEveryMessageWithinTheScreen)
       [ "$i" -eq 0 ] && [ "$scale" = 1 ] && only=()
       echo "== ${screens[i]} at scale $scale, window manager: $manager"
       DISPLAY="$display.$i" QT_SCALE_FACTOR=$scale WRAITHEN_WINDOW_MANAGER=$manager \

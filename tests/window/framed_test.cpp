@@ -153,6 +153,15 @@ class FramedTest : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
   }
 
+  // Each caption strip draws its title alone at this run's scale factor.
+  void drawsNothingBesideEachCaption() {
+    QStringList drawn;
+    for (QGroupBox* box : form_->findChildren<QGroupBox*>()) {
+      if (const QString what = test::DrawnBesideTitle(*box); !what.isEmpty()) drawn << what;
+    }
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn.join(u"; "_qs)));
+  }
+
   // The window manager is given the window's icon in every size, for the
   // title bar, the task bar and the window switcher.
   void givesTheWindowSystemItsIcon() {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "io/cp1251.h"
 #include "tests/support/captions.h"
@@ -187,6 +189,18 @@ class Unit1Test : public QObject {
     for (const test::Caption& caption : captions) {
       QVERIFY2(caption.Whole(), qPrintable(caption.Describe()));
     }
+  }
+
+  // A caption strip shows its title alone: no piece of a group box's frame
+  // beside it.
+  void drawsNothingBesideEachCaption() {
+    const QList<QGroupBox*> boxes = form_->findChildren<QGroupBox*>();
+    QCOMPARE(boxes.size(), 6);
+    QStringList drawn;
+    for (QGroupBox* box : boxes) {
+      if (const QString what = test::DrawnBesideTitle(*box); !what.isEmpty()) drawn << what;
+    }
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn.join(u"; "_qs)));
   }
 
   void scrollsWhenSmallerThanItsControls() {
@@ -682,6 +696,38 @@ class Unit1Test : public QObject {
         u"Не удалось записать файл "_qs + QDir::toNativeSeparators(target) + u": "_qs;
     QVERIFY2(shown.startsWith(prefix), qPrintable(shown));
     QVERIFY2(read.startsWith(prefix), qPrintable(read));
+  }
+
+  // The real save dialog has a title of its own, which the system's dialog
+  // shows too (without one it shows none), and keeps it whatever it is
+  // asked to do; it proposes the name and replaces a file without asking.
+  void saveDialogHasATitleOfItsOwn() {
+    const QString proposed = Path(u"ph.txt"_qs);
+    QString title, titleAfterwards, chosen;
+    bool saving = false, asksBeforeReplacing = true;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      title = dialog->windowTitle();
+      saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+      asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      chosen = dialog->selectedFiles().value(0);
+      // Qt's own title would follow the dialog's mode.
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      titleAfterwards = dialog->windowTitle();
+      dialog->reject();
+    });
+    poll.start();
+    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), proposed), std::nullopt);
+    QCOMPARE(title, QFileDialog::tr("Save As"));
+    QCOMPARE(titleAfterwards, title);
+    QVERIFY(saving);
+    QVERIFY(!asksBeforeReplacing);
+    QCOMPARE(chosen, proposed);
   }
 
   void reportsAFolderThatCannotBeWritten() {
