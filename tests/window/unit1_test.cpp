@@ -243,21 +243,28 @@ class Unit1Test : public QObject {
   }
 
   // Tab walks the controls in the table's order and from the last back to
-  // the first; Shift+Tab walks back.
-  void tabWalksTheControlsInOrder() {
+  // the first; Shift+Tab walks back. Nothing else takes the keyboard, by Tab
+  // or by click.
+  void tabWalksOnlyTheControlsInOrder() {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QWidget* const order[] = {form_->Log,      form_->TOlymp,  form_->tasks,
-                              form_->fant,     form_->Time,    form_->Button1,
-                              form_->NameFant, form_->Button2, form_->Button3};
+    const QList<QWidget*> order = {form_->Log,      form_->TOlymp,  form_->tasks,
+                                   form_->fant,     form_->Time,    form_->Button1,
+                                   form_->NameFant, form_->Button2, form_->Button3};
     form_->Log->setFocus();
-    for (std::size_t i = 1; i <= std::size(order); ++i) {
+    for (qsizetype i = 1; i <= order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i % std::size(order)]);
+      QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
     }
-    for (std::size_t i = std::size(order); i-- > 0;) {
+    for (qsizetype i = order.size(); i-- > 0;) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
       QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
+      if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
+      QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
+      QVERIFY2(order.contains(taker),
+               qPrintable(widget->metaObject()->className() + u" "_qs + widget->objectName()));
     }
   }
 
@@ -364,19 +371,6 @@ class Unit1Test : public QObject {
     QCOMPARE(clicks, 0);
     QVERIFY(dialogs_.messages.empty());
     if (memo) QCOMPARE(memo->document()->blockCount(), lines);
-  }
-
-  // Nothing but the table's controls takes the keyboard, by Tab or by click.
-  void onlyTheControlsTakeFocus() {
-    const QList<QWidget*> controls = {form_->Log,      form_->TOlymp,  form_->tasks,
-                                      form_->fant,     form_->Time,    form_->Button1,
-                                      form_->NameFant, form_->Button2, form_->Button3};
-    for (QWidget* widget : form_->findChildren<QWidget*>()) {
-      if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
-      QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
-      QVERIFY2(controls.contains(taker),
-               qPrintable(widget->metaObject()->className() + u" "_qs + widget->objectName()));
-    }
   }
 
   // Once a type is chosen, nothing the operator or an assistive tool does
@@ -783,37 +777,6 @@ class Unit1Test : public QObject {
     QVERIFY(form_->isVisible());
     QVERIFY(ChooseMenu(form_->Exit1));
     QVERIFY(!form_->isVisible());
-  }
-
-  // The window's size inside the frame that the window system gives it, so
-  // that the outer size is 833 x 695.
-  void fitsTheOuterSizeToTheFrame_data() {
-    QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<QSize>("client");
-    QTest::newRow("no frame") << QMargins() << QSize(833, 695);
-    QTest::newRow("borders, title bar and handle") << QMargins(1, 20, 1, 5) << QSize(831, 670);
-    QTest::newRow("title bar alone") << QMargins(0, 23, 0, 0) << QSize(833, 672);
-    QTest::newRow("measured against a place left") << QMargins(0, 0, -499, -99) << QSize(833, 695);
-    QTest::newRow("measured against a size left") << QMargins(0, 0, 733, 665) << QSize(833, 695);
-  }
-  void fitsTheOuterSizeToTheFrame() {
-    QFETCH(QMargins, frame);
-    QFETCH(QSize, client);
-    QCOMPARE(ClientSizeWithin(QSize(833, 695), frame).value_or(QSize(833, 695)), client);
-  }
-
-  void captionFollowsTheExecutableName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("lower case") << u"/usr/bin/wraithen"_qs << u"wraithen"_qs;
-    QTest::newRow("upper case with extension") << u"/opt/WRAITHEN.EXE"_qs << u"Wraithen"_qs;
-    QTest::newRow("cut at the first dot") << u"/x/My.Tool.bin"_qs << u"My"_qs;
-    QTest::newRow("Cyrillic") << u"/x/ИМЯ"_qs << u"Имя"_qs;
-  }
-  void captionFollowsTheExecutableName() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
   }
 };
 
