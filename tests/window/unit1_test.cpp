@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -696,6 +697,10 @@ class Unit1Test : public QObject {
   // shows too (without one it shows none), and keeps it whatever it is
   // asked to do; it proposes the name and replaces a file without asking.
   void saveDialogHasATitleOfItsOwn() {
+    // A test can answer Qt's own dialog, not the system's; both get the title.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto restore =
+        qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
     const QString proposed = Path(u"ph.txt"_qs);
     QString title, titleAfterwards, chosen;
     bool saving = false, asksBeforeReplacing = true;
