@@ -57,6 +57,10 @@ class CentredMessageBox : public QMessageBox {
     label_ = findChild<QLabel*>(u"qt_msgbox_label"_qs);
     if (label_) {
       RemoveIconIndent(*label_);
+      // A label lays its text out in a text document, which can break a long
+      // word, only where its text can be selected, as Linux's style has it:
+      // it can be on every platform, and a file name can be copied from it.
+      label_->setTextInteractionFlags(label_->textInteractionFlags() | Qt::TextSelectableByMouse);
       label_->installEventFilter(this);
     }
   }
