@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QWindow>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
+#include "window/push_button.h"
 
 namespace wraithen {
 namespace {
@@ -61,11 +64,27 @@ Widget* Place(Widget* widget, const QString& name, QRect geometry) {
   return widget;
 }
 
+// A group box that draws its title alone: 17 pixels high, its frame would
+// show only as a stub at the strip's right end.
+class CaptionBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+  }
+};
+
 // A group box 17 pixels high that serves as the title strip of the control
 // below it, and lends that control its caption as the accessible name.
 QGroupBox* Caption(QWidget* client, const QString& name, QRect geometry, const QString& title,
                    QWidget* captioned) {
-  auto* box = Place(new QGroupBox(title, client), name, geometry);
+  auto* box = Place(new CaptionBox(title, client), name, geometry);
   box->setFocusPolicy(Qt::NoFocus);
   captioned->setAccessibleName(title);
   return box;
@@ -165,15 +184,15 @@ void TForm1::CreateControls(QWidget* client) {
   GroupBox5 =
       Caption(client, u"GroupBox5"_qs, {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
 
-  Button1 = Place(new QPushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
+  Button1 = Place(new PushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
                   {416, 464, 153, 25});
 
   NameFant = Place(new QLineEdit(u"ZQ"_qs, client), u"NameFant"_qs, {8, 584, 161, 21});
   GroupBox6 =
       Caption(client, u"GroupBox6"_qs, {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
 
-  Button2 = Place(new QPushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
-  Button3 = Place(new QPushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
+  Button2 = Place(new PushButton(u"Очистить"_qs, client), u"Button2"_qs, {312, 440, 81, 17});
+  Button3 = Place(new PushButton(u"Очистить"_qs, client), u"Button3"_qs, {728, 440, 73, 17});
 
   // The free area below the Generate button, inside the client size, so that
   // no scroll bar comes with it.

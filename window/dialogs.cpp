@@ -1,10 +1,16 @@
 #include "window/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "window/frame.h"
 
@@ -21,6 +27,21 @@ QMargins FrameMargins(const QWidget& window) {
   return IsPlausibleFrame(frame, window.size()) ? frame : QMargins();
 }
 
+// QLabel wraps its text at blanks only, so that a word wider than the label
+// (a long file name) runs past its right edge; its text document is told to
+// break such a word where it must. QLabel puts its own way back each time it
+// lays the text out anew (after every resize), so it is asked for a height
+// first, which has it do that now, before the document is told.
+void BreakLongWords(const QLabel& label) {
+  auto* document = label.findChild<QTextDocument*>();
+  if (!document) return;
+  static_cast<void>(label.heightForWidth(label.width()));
+  QTextOption option = document->defaultTextOption();
+  if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere) return;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document->setDefaultTextOption(option);
+}
+
 // A message box whose outer frame is centred on the screen. The box takes its
 // final size only as it is shown, and a window manager frames it only after
 // that; so it is centred when shown, taking the frame its parent has, and
@@ -33,26 +54,77 @@ class CentredMessageBox : public QMessageBox {
     // Messages quote file names and protocol text: "<" or "&" in them is
     // text, never markup.
     setTextFormat(Qt::PlainText);
+    label_ = findChild<QLabel*>(u"qt_msgbox_label"_qs);
+    if (label_) {
+      RemoveIconIndent(*label_);
+      // A label lays its text out in a text document, which can break a long
+      // word, only where its text can be selected, as Linux's style has it:
+      // it can be on every platform, and a file name can be copied from it.
+      label_->setTextInteractionFlags(label_->textInteractionFlags() | Qt::TextSelectableByMouse);
+      label_->installEventFilter(this);
+    }
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
+    FitText();
     Centre();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) BreakLongWords(*label_);
+    return QMessageBox::eventFilter(watched, event);
   }
 
   bool event(QEvent* event) override {
     const bool handled = QMessageBox::event(event);
+    // QMessageBox sizes itself anew at every layout request.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) FitText();
     if (MayBringFrame(event->type())) Recentre();
     return handled;
   }
 
  private:
+  const QScreen& Screen() const { return *(parentWidget() ? parentWidget()->screen() : screen()); }
+
+  // Without an icon the text starts at the box's margin: the room that the
+  // box keeps beside an icon goes, and the text spans the box's width.
+  void RemoveIconIndent(QLabel& label) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!grid) return;
+    for (int i = 0; i < grid->count(); ++i) {
+      if (grid->itemAt(i)->spacerItem()) {
+        delete grid->takeAt(i);
+        break;
+      }
+    }
+    grid->removeWidget(&label);
+    grid->addWidget(&label, 0, 0, 1, grid->columnCount());
+  }
+
+  // QMessageBox sizes itself, frame left out, up to 1000 pixels wide or the
+  // whole width of a small screen, and leaves a word wider than that
+  // unbroken: the box is kept within the screen's usable width, frame
+  // included, and its text wrapped to fit.
+  void FitText() {
+    if (!label_) return;
+    const int usable = Screen().availableGeometry().width() - margins_.left() - margins_.right();
+    const int width = std::min(this->width(), usable);
+    if (width == this->width() && !label_->wordWrap()) return;  // one line, and it fits
+    label_->setWordWrap(true);
+    BreakLongWords(*label_);
+    const QMargins around = contentsMargins() + layout()->contentsMargins();
+    label_->setMinimumHeight(label_->heightForWidth(width - around.left() - around.right()));
+    setFixedSize(width, layout()->totalHeightForWidth(width));
+    // Done here, as QMessageBox does when it sizes itself.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+
   // The place of the outer frame when centred on the screen.
   QRect Target() const {
-    const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
     QRect outer(QPoint(), size().grownBy(margins_));
-    outer.moveCenter(where->availableGeometry().center());
+    outer.moveCenter(Screen().availableGeometry().center());
     return outer;
   }
 
@@ -67,6 +139,9 @@ class CentredMessageBox : public QMessageBox {
     const QMargins actual = FrameMargins(*this);
     if (actual.isNull()) return;  // not framed yet, or never
     margins_ = actual;
+    // A frame wider than the one taken from the parent may take the box past
+    // the screen's edges.
+    if (width() + actual.left() + actual.right() > Screen().availableGeometry().width()) FitText();
     if (geometry().marginsAdded(actual) == Target() || ++recentred_ > 4) {
       settled_ = true;
       return;
@@ -74,6 +149,7 @@ class CentredMessageBox : public QMessageBox {
     Centre();
   }
 
+  QLabel* label_ = nullptr;
   QMargins margins_;
   int recentred_ = 0;
   bool settled_ = false;
@@ -94,8 +170,15 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QStri
 }
 
 std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& proposed) {
-  const QString name = QFileDialog::getSaveFileName(parent, QString(), proposed, QString(), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog titles itself, the system's dialogs take the title they
+  // are given: given none, some show none. Qt's title, in Qt's translation,
+  // is given to both.
+  QFileDialog dialog(parent, QFileDialog::tr("Save As"), proposed);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString name = dialog.selectedFiles().value(0);
   if (name.isEmpty()) return std::nullopt;
   return name;
 }

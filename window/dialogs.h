@@ -23,8 +23,9 @@ class Dialogs {
   virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
 };
 
-// The real dialogs: a message box centred on the screen, without an icon, and
-// the platform's save dialog, with no filter and no question before replacing.
+// The real dialogs: a message box centred on the screen, without an icon, its
+// text wrapped within the screen's width; and the platform's save dialog,
+// titled as Qt's own is, with no filter and no question before replacing.
 class QtDialogs : public Dialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text,

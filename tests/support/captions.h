@@ -1,9 +1,12 @@
 // Whether the window's captions show whole: each group box title, list item
-// and button text against the room the style gives it to be drawn in.
+// and button text against the room the style gives it to be drawn in; and
+// whether a caption strip draws anything beside its title.
 #pragma once
 
+#include <QDebug>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -93,6 +96,30 @@ inline std::vector<Caption> Captions(const QWidget& window) {
     }
   }
   return captions;
+}
+
+// What a caption strip draws outside its title, described; empty when it
+// draws nothing there (no stub of a frame at either end).
+inline QString DrawnBesideTitle(QGroupBox& box) {
+  const QStyleOptionGroupBox option = GroupBoxOption::Of(box);
+  const QRect title =
+      box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+  const QImage image = box.grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const QRect scaledTitle =
+      QRectF(QPointF(title.topLeft()) * ratio, QSizeF(title.size()) * ratio).toAlignedRect();
+  const QRgb background = box.palette().color(box.backgroundRole()).rgb();
+  QRect drawn;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!scaledTitle.contains(x, y) && image.pixel(x, y) != background) {
+        drawn |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  if (drawn.isNull()) return {};
+  return box.objectName() + u" draws at "_qs + QDebug::toString(drawn) +
+         u" outside its title at "_qs + QDebug::toString(scaledTitle);
 }
 
 }  // namespace wraithen::test

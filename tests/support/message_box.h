@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -66,14 +70,68 @@ inline QRect ShownMessageFrame(QWidget* parent, const QString& text, bool framed
   return frame;
 }
 
-// The texts a message box is tried with: a short one, and a long one that it
-// wraps.
+// A write failure that names a file of 275 characters without a blank, far
+// wider than any screen.
+inline QString LongFileNameMessage() {
+  const QString folder = u"/home/operator/results/"_qs;
+  const QString path = folder + QString(275 - folder.size() - 7, u'ф') + u"/ph.txt"_qs;
+  return u"Не удалось записать файл "_qs + path + u": Нет такого файла или каталога"_qs;
+}
+
+// The texts a message box is tried with: a short one, a long one that it
+// wraps, and one with a word wider than the screen.
 inline void AddMessageTexts() {
   QTest::addColumn<QString>("text");
   QTest::newRow("short") << u"Выберите тип соревнования!"_qs;
   QTest::newRow("write failure") << u"Не удалось записать файл /home/operator/results/"_qs +
                                         QString(40, u'ф') +
                                         u"/ph.txt: Нет такого файла или каталога"_qs;
+  QTest::newRow("long file name") << LongFileNameMessage();
+}
+
+// What is wrong with the way a shown message box lays out its text, if
+// anything: the box lies within the usable area of its screen, every line of
+// the text fits inside the label (a long word broken where it must be), the
+// label has room for all of its lines, and the text stands as far from the
+// box's left edge as from its right (no room kept for an icon that is not
+// there).
+inline QStringList MessageLayoutFaults(const QMessageBox& box) {
+  QStringList faults;
+  const QRect frame = box.frameGeometry();
+  const QRect available = box.screen()->availableGeometry();
+  if (!available.contains(frame)) {
+    faults << u"the box "_qs + QDebug::toString(frame) + u" is not within "_qs +
+                  QDebug::toString(available);
+  }
+  const auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_qs);
+  if (!label) return faults << u"no message label"_qs;
+  const QRect place = label->geometry();
+  if (!box.rect().contains(place)) faults << u"the label lies outside the box"_qs;
+  const int left = place.left(), right = box.width() - 1 - place.right();
+  if (left != right) {
+    faults << u"the text is indented: %1 pixels on the left, %2 on the right"_qs.arg(left).arg(
+        right);
+  }
+  const auto* document = label->findChild<QTextDocument*>();
+  if (!document) return faults << u"the label lays out no text document"_qs;
+  const int width = label->contentsRect().width();
+  int lines = 0;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i, ++lines) {
+      const qreal natural = layout->lineAt(i).naturalTextWidth();
+      if (natural > width) {
+        faults << u"line %1 is %2 pixels wide in a label of %3"_qs.arg(lines).arg(natural).arg(
+            width);
+      }
+    }
+  }
+  if (document->size().height() > label->contentsRect().height()) {
+    faults << u"%1 lines need %2 pixels in a label of %3"_qs.arg(lines)
+                  .arg(document->size().height())
+                  .arg(label->contentsRect().height());
+  }
+  return faults;
 }
 
 // Checks that a message box's outer `frame` is centred on the usable area

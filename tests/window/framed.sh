@@ -60,14 +60,16 @@ export XDG_RUNTIME_DIR="$work"
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/framed.supp"
 export LSAN_OPTIONS
 
-# Every test on the first screen at 100 %; elsewhere the window's placement
-# and its captions, which are what the screen and scale change.
+# Every test on the first screen at 100 %; elsewhere the window's placement,
+# its captions and the message box with the widest text, which are what the
+# screen and scale change.
 failed=()
 run_everywhere() {
   local manager=$1 i scale
   for i in "${!screens[@]}"; do
     for scale in "${scales[@]}"; do
-      local only=(placesTheWindowWithinTheUsableArea showsEveryCaptionWhole)
+      local only=(placesTheWindowWithinTheUsableArea showsEveryCaptionWhole
+        drawsNothingBesideEachCaption "laysOutEveryMessageWithinTheScreen:long file name")
       [ "$i" -eq 0 ] && [ "$scale" = 1 ] && only=()
       echo "== ${screens[i]} at scale $scale, window manager: $manager"
       DISPLAY="$display.$i" QT_SCALE_FACTOR=$scale WRAITHEN_WINDOW_MANAGER=$manager \

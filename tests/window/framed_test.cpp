@@ -153,6 +153,15 @@ class FramedTest : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_qs)));
   }
 
+  // Each caption strip draws its title alone at this run's scale factor.
+  void drawsNothingBesideEachCaption() {
+    QStringList drawn;
+    for (QGroupBox* box : form_->findChildren<QGroupBox*>()) {
+      if (const QString what = test::DrawnBesideTitle(*box); !what.isEmpty()) drawn << what;
+    }
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn.join(u"; "_qs)));
+  }
+
   // The window manager is given the window's icon in every size, for the
   // title bar, the task bar and the window switcher.
   void givesTheWindowSystemItsIcon() {
@@ -188,6 +197,18 @@ class FramedTest : public QObject {
     test::VerifyCentred(frame, *form_->screen());
     QVERIFY(server);
     QCOMPARE(*server, frame);
+  }
+
+  // The real message box wraps its text within the screen, at this run's
+  // screen size and scale factor, a file name wider than the screen too.
+  void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
+  void laysOutEveryMessageWithinTheScreen() {
+    QFETCH(QString, text);
+    QStringList faults = {u"no message box appeared"_qs};
+    test::ShownMessageFrame(form_.get(), text, Framed(), [&](const QMessageBox& box) {
+      faults = test::MessageLayoutFaults(box);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
   }
 };
 

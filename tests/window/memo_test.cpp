@@ -42,7 +42,7 @@ class MemoTest : public QObject {
   // Set as the text and pasted alike, a text reads as the lines that the
   // memo shows, with a "?" in place of each character with no Windows-1251
   // form; the batch reads the same lines from the text in UTF-8.
-  void ReadsTheLinesItShows_data() {
+  void readsTheLinesItShows_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Lines>("lines");
     const QString name = u"Иванов"_qs;
@@ -65,7 +65,7 @@ class MemoTest : public QObject {
         << QString(4095, u'x') + Pair(0x1f600) + u"cut\u2028next"_qs
         << Lines{std::string(4095, 'x') + "?", "next"};
   }
-  void ReadsTheLinesItShows() {
+  void readsTheLinesItShows() {
     QFETCH(QString, text);
     QFETCH(Lines, lines);
     memo_->setPlainText(text);
@@ -84,7 +84,7 @@ class MemoTest : public QObject {
   // line that the memo shows with CR LF. It is read block by block, and reads
   // as the document's whole raw text does (ReadMemoLines' reading, which the
   // fuzzer checks against the batch's).
-  void SavesEachCharacterInItsPlace_data() {
+  void savesEachCharacterInItsPlace_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("every kind of break")
@@ -98,7 +98,7 @@ class MemoTest : public QObject {
         << u"w\n"_qs.repeated(3) + u"\u2028"_qs.repeated(5000)
         << QByteArray("w\r\n").repeated(3) + QByteArray("\r\n").repeated(5000);
   }
-  void SavesEachCharacterInItsPlace() {
+  void savesEachCharacterInItsPlace() {
     QFETCH(QString, text);
     QFETCH(QByteArray, saved);
     memo_->setPlainText(text);
@@ -106,7 +106,7 @@ class MemoTest : public QObject {
     QCOMPARE(memo_->Text1251(), LinesToCp1251(memo_->document()->toRawText()));
   }
 
-  void AppendsAfterEveryKindOfLastLine_data() {
+  void appendsAfterEveryKindOfLastLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("empty") << u""_qs << QByteArray("p\r\nq\r\n");
@@ -114,7 +114,7 @@ class MemoTest : public QObject {
     QTest::newRow("after a block break") << u"a\n"_qs << QByteArray("a\r\np\r\nq\r\n");
     QTest::newRow("after a line separator") << u"a\u2028"_qs << QByteArray("a\r\np\r\nq\r\n");
   }
-  void AppendsAfterEveryKindOfLastLine() {
+  void appendsAfterEveryKindOfLastLine() {
     QFETCH(QString, text);
     QFETCH(QByteArray, saved);
     memo_->setPlainText(text);
@@ -124,7 +124,7 @@ class MemoTest : public QObject {
 
   // Every byte but the line breaks goes in and comes back unchanged, 0x98
   // (unassigned in the code page) among them.
-  void AppendedBytesComeBack() {
+  void appendedBytesComeBack() {
     std::string line;
     for (int b = 1; b < 256; ++b) {
       if (b != '\r' && b != '\n') line += static_cast<char>(b);
@@ -137,7 +137,7 @@ class MemoTest : public QObject {
   // it, also where a U+2028 ends a line inside one of the document's blocks.
   // The caret goes to it with nothing selected, so that no key replaces it,
   // and a mark covers it whole, an empty line too.
-  void ShowsAndMarksTheLineAsCounted_data() {
+  void showsAndMarksTheLineAsCounted_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("column");
@@ -152,7 +152,7 @@ class MemoTest : public QObject {
     QTest::newRow("a column past the end") << text << 4 << 40 << 20 << 25;
     QTest::newRow("a surrogate pair is one character") << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
   }
-  void ShowsAndMarksTheLineAsCounted() {
+  void showsAndMarksTheLineAsCounted() {
     QFETCH(QString, text);
     QFETCH(int, index);
     QFETCH(int, column);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "io/cp1251.h"
 #include "tests/support/captions.h"
@@ -189,6 +192,18 @@ class Unit1Test : public QObject {
     }
   }
 
+  // A caption strip shows its title alone: no piece of a group box's frame
+  // beside it.
+  void drawsNothingBesideEachCaption() {
+    const QList<QGroupBox*> boxes = form_->findChildren<QGroupBox*>();
+    QCOMPARE(boxes.size(), 6);
+    QStringList drawn;
+    for (QGroupBox* box : boxes) {
+      if (const QString what = test::DrawnBesideTitle(*box); !what.isEmpty()) drawn << what;
+    }
+    QVERIFY2(drawn.isEmpty(), qPrintable(drawn.join(u"; "_qs)));
+  }
+
   void scrollsWhenSmallerThanItsControls() {
     auto* scroll = qobject_cast<QScrollArea*>(form_->centralWidget());
     QVERIFY(scroll);
@@ -229,35 +244,134 @@ class Unit1Test : public QObject {
   }
 
   // Tab walks the controls in the table's order and from the last back to
-  // the first; Shift+Tab walks back.
-  void tabWalksTheControlsInOrder() {
+  // the first; Shift+Tab walks back. Nothing else takes the keyboard, by Tab
+  // or by click.
+  void tabWalksOnlyTheControlsInOrder() {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QWidget* const order[] = {
+    const QList<QWidget*> order = {
         form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
         form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
     form_->Log->setFocus();
-    for (std::size_t i = 1; i <= std::size(order); ++i) {
+    for (qsizetype i = 1; i <= order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i % std::size(order)]);
+      QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
     }
-    for (std::size_t i = std::size(order); i-- > 0;) {
+    for (qsizetype i = order.size(); i-- > 0;) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
       QCOMPARE(QApplication::focusWidget(), order[i]);
     }
-  }
-
-  // Nothing but the table's controls takes the keyboard, by Tab or by click.
-  void onlyTheControlsTakeFocus() {
-    const QList<QWidget*> controls = {
-        form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
-        form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
       if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
       QWidget* taker = widget->focusProxy() ? widget->focusProxy() : widget;
-      QVERIFY2(controls.contains(taker),
+      QVERIFY2(order.contains(taker),
                qPrintable(widget->metaObject()->className() + u" "_qs + widget->objectName()));
     }
+  }
+
+  // Enter and keypad Enter press the focused button, as Space does, once
+  // however long the key is held.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("repeats");  // auto-repeated presses while held
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("phantoms");
+    QTest::addColumn<QStringList>("messages");
+    const QString log = u"protocol"_qs, phantoms = u"phantoms"_qs;
+    const QStringList noType = {u"Выберите тип соревнования!"_qs};
+    struct Key {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int repeats;
+    };
+    const Key keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier, 0},
+                        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0},
+                        {"held Enter", Qt::Key_Return, Qt::NoModifier, 3},
+                        {"Space", Qt::Key_Space, Qt::NoModifier, 0}};
+    for (const Key& key : keys) {
+      const auto row = [&](const char* button) -> QTestData& {
+        return QTest::newRow((QByteArray(button) + ' ' + key.name).constData())
+               << QString::fromLatin1(button) << int(key.key) << int(key.modifiers) << key.repeats;
+      };
+      row("Button1") << log << phantoms << noType;
+      row("Button2") << QString() << phantoms << QStringList();
+      row("Button3") << log << QString() << QStringList();
+    }
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, repeats);
+    QFETCH(QString, log);
+    QFETCH(QString, phantoms);
+    QFETCH(QStringList, messages);
+    form_->Log->setPlainText(u"protocol"_qs);
+    form_->fant->setPlainText(u"phantoms"_qs);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    auto* target = form_->findChild<QPushButton*>(button);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    int clicks = 0;
+    connect(target, &QPushButton::clicked, this, [&] { ++clicks; });
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::keyPress(target, Qt::Key(key), mods);
+    for (int i = 0; i < repeats; ++i) {
+      QKeyEvent again(QEvent::KeyPress, key, mods, QString(), /*autorep=*/true);
+      QApplication::sendEvent(target, &again);
+    }
+    QTest::keyRelease(target, Qt::Key(key), mods);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(form_->Log->toPlainText(), log);
+    QCOMPARE(form_->fant->toPlainText(), phantoms);
+    QCOMPARE(dialogs_.MessageTexts(), messages);
+  }
+
+  // Elsewhere Enter keeps its own meaning: a new line in the memos, nothing
+  // in the fields and the list; no button is pressed.
+  void enterElsewherePressesNoButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("lines");  // the memo's lines afterwards; 0 for no memo
+    for (const char* control : {"Log", "tasks", "fant", "TOlymp", "Time", "NameFant"}) {
+      const bool memo = QByteArray(control) == "Log" || QByteArray(control) == "tasks" ||
+                        QByteArray(control) == "fant";
+      for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        const char* name = key == Qt::Key_Return ? " Enter" : " keypad Enter";
+        QTest::newRow((QByteArray(control) + name).constData())
+            << QString::fromLatin1(control) << key << (memo ? 2 : 0);
+      }
+    }
+  }
+  void enterElsewherePressesNoButton() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, lines);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    int clicks = 0;
+    for (QPushButton* button : {form_->Button1, form_->Button2, form_->Button3}) {
+      connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+    }
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    auto* memo = qobject_cast<Memo*>(widget);
+    if (memo) {
+      memo->setPlainText(u"line"_qs);
+      memo->moveCursor(QTextCursor::End);
+    }
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(clicks, 0);
+    QVERIFY(dialogs_.messages.empty());
+    if (memo) QCOMPARE(memo->document()->blockCount(), lines);
   }
 
   // Once a type is chosen, nothing the operator or an assistive tool does
@@ -584,6 +698,42 @@ class Unit1Test : public QObject {
     QVERIFY2(read.startsWith(prefix), qPrintable(read));
   }
 
+  // The real save dialog has a title of its own, which the system's dialog
+  // shows too (without one it shows none), and keeps it whatever it is
+  // asked to do; it proposes the name and replaces a file without asking.
+  void saveDialogHasATitleOfItsOwn() {
+    // A test can answer Qt's own dialog, not the system's; both get the title.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto restore =
+        qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
+    const QString proposed = Path(u"ph.txt"_qs);
+    QString title, titleAfterwards, chosen;
+    bool saving = false, asksBeforeReplacing = true;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      title = dialog->windowTitle();
+      saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+      asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      chosen = dialog->selectedFiles().value(0);
+      // Qt's own title would follow the dialog's mode.
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      titleAfterwards = dialog->windowTitle();
+      dialog->reject();
+    });
+    poll.start();
+    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), proposed), std::nullopt);
+    QCOMPARE(title, QFileDialog::tr("Save As"));
+    QCOMPARE(titleAfterwards, title);
+    QVERIFY(saving);
+    QVERIFY(!asksBeforeReplacing);
+    QCOMPARE(chosen, proposed);
+  }
+
   void reportsAFolderThatCannotBeWritten() {
     const QString target = Path(u"no such folder/ph.txt"_qs);
     dialogs_.answers = {target};
@@ -600,6 +750,18 @@ class Unit1Test : public QObject {
   void centresEveryMessageBoxOnTheScreen() {
     QFETCH(QString, text);
     test::VerifyCentred(test::ShownMessageFrame(form_.get(), text), *form_->screen());
+  }
+
+  // The real message box wraps its text within the screen, breaking a file
+  // name wider than the screen, and keeps no room for an icon.
+  void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
+  void laysOutEveryMessageWithinTheScreen() {
+    QFETCH(QString, text);
+    QStringList faults = {u"no message box appeared"_qs};
+    test::ShownMessageFrame(form_.get(), text, false, [&](const QMessageBox& box) {
+      faults = test::MessageLayoutFaults(box);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
   }
 
   void takesALargePasteOfAnyBytes() {
@@ -627,37 +789,6 @@ class Unit1Test : public QObject {
     QVERIFY(form_->isVisible());
     QVERIFY(ChooseMenu(form_->Exit1));
     QVERIFY(!form_->isVisible());
-  }
-
-  // The window's size inside the frame that the window system gives it, so
-  // that the outer size is 833 x 695.
-  void fitsTheOuterSizeToTheFrame_data() {
-    QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<QSize>("client");
-    QTest::newRow("no frame") << QMargins() << QSize(833, 695);
-    QTest::newRow("borders, title bar and handle") << QMargins(1, 20, 1, 5) << QSize(831, 670);
-    QTest::newRow("title bar alone") << QMargins(0, 23, 0, 0) << QSize(833, 672);
-    QTest::newRow("measured against a place left") << QMargins(0, 0, -499, -99) << QSize(833, 695);
-    QTest::newRow("measured against a size left") << QMargins(0, 0, 733, 665) << QSize(833, 695);
-  }
-  void fitsTheOuterSizeToTheFrame() {
-    QFETCH(QMargins, frame);
-    QFETCH(QSize, client);
-    QCOMPARE(ClientSizeWithin(QSize(833, 695), frame).value_or(QSize(833, 695)), client);
-  }
-
-  void captionFollowsTheExecutableName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("lower case") << u"/usr/bin/wraithen"_qs << u"wraithen"_qs;
-    QTest::newRow("upper case with extension") << u"/opt/WRAITHEN.EXE"_qs << u"Wraithen"_qs;
-    QTest::newRow("cut at the first dot") << u"/x/My.Tool.bin"_qs << u"My"_qs;
-    QTest::newRow("Cyrillic") << u"/x/ИМЯ"_qs << u"Имя"_qs;
-  }
-  void captionFollowsTheExecutableName() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
   }
 };
 

@@ -1,5 +1,6 @@
-// What the window brings to its frame: its place and size within the screen,
-// and its icon.
+// What the window brings to its frame and its message boxes' title bars: its
+// place and size within the screen, its size inside the frame, its icon, and
+// the caption of its messages. No window is shown.
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +41,37 @@ class WindowFrameTest : public QObject {
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
     QCOMPARE(PlaceWithin(QRect(230, 60, 833, 695), available), placed);
+  }
+
+  // The window's size inside the frame that the window system gives it, so
+  // that the outer size is 833 x 695.
+  void fitsTheOuterSizeToTheFrame_data() {
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("no frame") << QMargins() << QSize(833, 695);
+    QTest::newRow("borders, title bar and handle") << QMargins(1, 20, 1, 5) << QSize(831, 670);
+    QTest::newRow("title bar alone") << QMargins(0, 23, 0, 0) << QSize(833, 672);
+    QTest::newRow("measured against a place left") << QMargins(0, 0, -499, -99) << QSize(833, 695);
+    QTest::newRow("measured against a size left") << QMargins(0, 0, 733, 665) << QSize(833, 695);
+  }
+  void fitsTheOuterSizeToTheFrame() {
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, client);
+    QCOMPARE(ClientSizeWithin(QSize(833, 695), frame).value_or(QSize(833, 695)), client);
+  }
+
+  void captionFollowsTheExecutableName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("lower case") << u"/usr/bin/wraithen"_qs << u"wraithen"_qs;
+    QTest::newRow("upper case with extension") << u"/opt/WRAITHEN.EXE"_qs << u"Wraithen"_qs;
+    QTest::newRow("cut at the first dot") << u"/x/My.Tool.bin"_qs << u"My"_qs;
+    QTest::newRow("Cyrillic") << u"/x/ИМЯ"_qs << u"Имя"_qs;
+  }
+  void captionFollowsTheExecutableName() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
   }
 
   // The title bar, the task bar and the window switcher take the size they
