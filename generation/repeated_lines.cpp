@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 
 namespace wraithen {
 namespace {

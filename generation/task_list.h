@@ -18,9 +18,6 @@ struct TaskList {
   // Entry i (1-based) is entries[i - 1]; only the first TaskCount count.
   std::array<std::string, kTaskCapacity> entries;
   int TaskCount = 0;
-  // The last byte of each entry, kept by BuildTaskList: a compact row that
-  // FindTask scans before it compares whole names.
-  std::array<char, kTaskCapacity> lastBytes{};
 };
 
 // Adds the non-empty task lines, tidied and stripped of one trailing " Log",

@@ -222,12 +222,6 @@ QByteArray ToCp1251(QStringView text) {
 // Only a character without a form comes back as something else: a "?".
 bool FitsCp1251(QStringView text) { return FromCp1251(ToCp1251(text)) == text; }
 
-QByteArray LinesToCp1251(QStringView text) {
-  QByteArray bytes;
-  EncodeOnto<true>(bytes, text);
-  return bytes;
-}
-
 void AppendLinesCp1251(QByteArray& bytes, QStringView text) { EncodeOnto<true>(bytes, text); }
 
 std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView text,

@@ -33,26 +33,28 @@ constexpr bool IsUnicodeLineBreak(char32_t c) {
   return c == 0x2028 || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1;
 }
 
-// Encodes a text of lines as ToCp1251 does, except that every
-// IsUnicodeLineBreak character becomes CR LF; CR and LF stay as they are.
-QByteArray LinesToCp1251(QStringView text);
-
-// Appends `text` to `bytes`, encoded as LinesToCp1251 encodes it, so that a
-// text can be encoded piece by piece into room reserved once. A piece must
-// not end inside a surrogate pair.
+// Appends `text`, a text of lines, to `bytes`, encoded as ToCp1251 does
+// except that every IsUnicodeLineBreak character becomes CR LF (CR and LF
+// stay as they are), so that a text can be encoded piece by piece into room
+// reserved once. A piece must not end inside a surrogate pair.
 void AppendLinesCp1251(QByteArray& bytes, QStringView text);
 
-// Appends to `offsets` where LinesToCp1251(text) puts a "?" for a character
+// Appends to `offsets` where AppendLinesCp1251 puts a "?" for a character
 // that has no Windows-1251 form (not where `text` itself holds a "?"), as
-// offsets into that result plus `base`, ascending. Returns the result's size.
+// offsets into what it writes plus `base`, ascending. Returns the size of
+// what it writes.
 std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView text,
                                   std::size_t base);
 
 // The piece size in which Utf8ToCp1251 takes its input by default.
 inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 
-// Decodes UTF-8 and encodes it as LinesToCp1251 does, taking the input in
-// pieces of `pieceSize` bytes; the result never depends on where they fall.
+// Decodes UTF-8 and encodes it as AppendLinesCp1251 does, with a reader of
+// our own rather than Qt's QStringDecoder: fed in pieces, Qt's decoder reads
+// broken UTF-8 otherwise than QString::fromUtf8 reads the whole, and going
+// through UTF-16 costs a copy of the text (cp1251_bench compares the two).
+// It takes the input in pieces of `pieceSize` bytes; the result never
+// depends on where they fall.
 // Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a
 // whole, shortest, valid sequence is one "?", and a byte order mark at the very start is dropped.
 QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize = kUtf8PieceSize);

@@ -7,9 +7,13 @@
 #include <QStringEncoder>
 
 #include "io/memo_lines.h"
+#include "tests/support/cp1251.h"
 
 namespace wraithen {
 namespace {
+
+using test::LinesToCp1251;
+using test::ReadMemoLines;
 
 // One code point as text (QString::fromUcs4 would drop a U+FEFF).
 QString CodePoint(char32_t cp) {

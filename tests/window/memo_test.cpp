@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
+#include "tests/support/cp1251.h"
 
 namespace wraithen {
 namespace {
+
+using test::LinesToCp1251;
+using test::ReadMemoLines;
 
 using Lines = std::vector<std::string>;
 
@@ -150,8 +154,7 @@ class MemoTest : public QObject {
     QTest::newRow("an empty line between two") << text << 3 << 1 << 19 << 19;
     QTest::newRow("the last line") << text << 4 << 5 << 20 << 24;
     QTest::newRow("a column past the end") << text << 4 << 40 << 20 << 25;
-    QTest::newRow("a surrogate pair is one character")
-        << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
+    QTest::newRow("a surrogate pair is one character") << u"a\U0001F600bc"_qs << 0 << 3 << 0 << 3;
   }
   void ShowsAndMarksTheLineAsCounted() {
     QFETCH(QString, text);
