@@ -26,8 +26,8 @@ int DigitValue(char c, int base) {
 
 // ReadClockTime's quick road for the usual "dd:dd:dd": its value, or nothing
 // for any other text. Every protocol line's entry time goes through here;
-// reading it field by field instead made the whole generation 1.4 to 2.2
-// times slower when measured.
+// without it the generation of 100,000 lines took 1.21 times the
+// instructions and 1.14 times the time.
 std::optional<std::int64_t> ReadPlainClockTime(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
   std::int64_t value[3];

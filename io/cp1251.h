@@ -50,9 +50,11 @@ std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView
 inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 
 // Decodes UTF-8 and encodes it as AppendLinesCp1251 does, with a reader of
-// our own rather than Qt's QStringDecoder: fed in pieces, Qt's decoder reads
-// broken UTF-8 otherwise than QString::fromUtf8 reads the whole, and going
-// through UTF-16 costs a copy of the text (cp1251_bench compares the two).
+// our own rather than Qt's QStringDecoder: fed in pieces, Qt 6.4's decoder
+// reads a broken sequence cut by a piece's end otherwise than
+// QString::fromUtf8 reads the whole (fewer "?", and "\xe2\x82" then "A" even
+// loses the "A"), and going through it and UTF-16 took 1.9 times the
+// processor time on 10 MB (cp1251_bench).
 // It takes the input in pieces of `pieceSize` bytes; the result never
 // depends on where they fall.
 // Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a
