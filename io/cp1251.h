@@ -53,8 +53,8 @@ inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 // our own rather than Qt's QStringDecoder: fed in pieces, Qt 6.4's decoder
 // reads a broken sequence cut by a piece's end otherwise than
 // QString::fromUtf8 reads the whole (fewer "?", and "\xe2\x82" then "A" even
-// loses the "A"), and going through it and UTF-16 took 1.9 times the
-// processor time on 10 MB (cp1251_bench).
+// loses the "A"), and going through it and UTF-16 took 1.9 to 2.5 times
+// the processor time on 10 MB (cp1251_bench).
 // It takes the input in pieces of `pieceSize` bytes; the result never
 // depends on where they fall.
 // Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a

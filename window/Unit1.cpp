@@ -275,8 +275,8 @@ GenerationReport TForm1::GenerateFromMemos(OutputBuffer& buffer, FindingList& fi
   std::vector<std::size_t> replaced;
   const QByteArray protocol = Log->Text1251(replaced);
   const QByteArray start = ToCp1251(Time->text());
-  // Fresh pages of the phantom text's buffer cost about 25 ms on 100,000
-  // lines in 4 KB pages; the buffer asks for huge ones.
+  // The phantom text's buffer is fresh memory each time: in huge pages its
+  // faults are fewer (about 2 ms against 1 ms on 100,000 lines here).
   buffer = OutputBuffer(MaxPhantomTextSize(static_cast<std::size_t>(protocol.size())));
   const GenerationInput input{AsStringView(taskText), AsStringView(protocol), AsStringView(start),
                               CompetitionType_, replaced};
