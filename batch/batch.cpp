@@ -4,10 +4,6 @@
 #include <QFile>
 #include <QString>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -19,15 +15,12 @@
 #include <utility>
 
 #include "batch/findings_output.h"
-#include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
+#include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
+#include "io/output_buffer.h"
 #include "io/phantom_files.h"
-
-#ifndef WRAITHEN_VERSION
-#define WRAITHEN_VERSION "0.0.0"
-#endif
 
 namespace wraithen {
 namespace {
@@ -269,44 +262,6 @@ Problem ReadFile(Input& input) {
   }
   return std::nullopt;
 }
-
-// The buffer the phantom text is written into. Only the part the text fills
-// is ever touched, so a generous buffer costs address space, not memory. On
-// Linux it is asked for in huge pages where the system gives them: the text
-// is written once from end to start, and a fault per 4 KB page costs more
-// than the writing.
-class OutputBuffer {
- public:
-  explicit OutputBuffer(std::size_t size) : size_(size) {
-#ifdef __linux__
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (size >= kHugePage) {
-      void* mapped =
-          mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (mapped != MAP_FAILED) {
-        mapped_ = static_cast<char*>(mapped);
-        madvise(mapped, size, MADV_HUGEPAGE);  // only advice: failing it changes nothing
-        return;
-      }
-    }
-#endif
-    owned_ = std::make_unique_for_overwrite<char[]>(size);
-  }
-  OutputBuffer(const OutputBuffer&) = delete;
-  OutputBuffer& operator=(const OutputBuffer&) = delete;
-  ~OutputBuffer() {
-#ifdef __linux__
-    if (mapped_) munmap(mapped_, size_);
-#endif
-  }
-
-  std::span<char> Span() const { return {mapped_ ? mapped_ : owned_.get(), size_}; }
-
- private:
-  std::size_t size_;
-  char* mapped_ = nullptr;
-  std::unique_ptr<char[]> owned_;
-};
 
 // Turns the input's bytes into Windows-1251 text, in the encoding given or,
 // without one, in the one its bytes show; `noForm` as ReadInputText takes it.

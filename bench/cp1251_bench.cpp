@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include "bench/protocol_maker.h"
 #include "io/cp1251.h"
@@ -63,6 +64,20 @@ void BM_Utf8ToCp1251(benchmark::State& state) {
   Measure(state);
 }
 BENCHMARK(BM_Utf8ToCp1251)->Unit(benchmark::kMillisecond);
+
+// The same through Qt's decoder and UTF-16, which Utf8ToCp1251 spares.
+void BM_Utf8ThroughQtToCp1251(benchmark::State& state) {
+  const QByteArray utf8 = ProtocolWithStrangers().toUtf8();
+  for (auto _ : state) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(utf8);
+    QByteArray bytes;
+    AppendLinesCp1251(bytes, text);
+    benchmark::DoNotOptimize(bytes);
+  }
+  Measure(state);
+}
+BENCHMARK(BM_Utf8ThroughQtToCp1251)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wraithen

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "bench/protocol_maker.h"
-#include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
+#include "generation/text_lines.h"
 
 namespace wraithen {
 namespace {
@@ -38,6 +38,34 @@ void BM_GeneratePhantoms(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_GeneratePhantoms)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same work through Generate's whole road, which reads every line to
+// the end and looks for findings on the way: on a protocol with nothing to
+// warn about, what that costs beside BM_GeneratePhantoms.
+void BM_RunGeneration(benchmark::State& state) {
+  const std::string text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)));
+  const std::string taskText = bench::TaskText(bench::TaskNames());
+  const GenerationInput input{taskText, text, "09:00", ctTeam, {}};
+  TaskList tasks;
+  for (auto _ : state) {
+    const std::size_t size = MaxPhantomTextSize(text.size());
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    FindingList findings;
+    const GenerationReport report = RunGeneration({buffer.get(), size}, input, tasks, findings);
+    if (report.result.failure() || !findings.findings.empty()) {
+      state.SkipWithError("the protocol gave a failure or a finding");
+      break;
+    }
+    benchmark::DoNotOptimize(report.result.text().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_RunGeneration)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)

@@ -64,6 +64,8 @@ struct GenerationInput {
   std::string_view taskText;
   std::string_view protocolText;
   std::string_view startTime;
+  // ctTeam or ctIndividual: a run is never started without a type (a debug
+  // build stops on ctNone).
   CompetitionType type = ctNone;
   // Where a "?" in protocolText stands for a character that has no
   // Windows-1251 form: byte offsets, ascending.

@@ -1,7 +1,6 @@
 #include "generation/protocol_line.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "generation/phrases.h"
 #include "generation/text_helpers.h"
@@ -10,19 +9,6 @@ namespace wraithen {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// text.find(phrase) for the short texts of one line: a loop on the first
-// byte with a comparison of the rest wherever it matches.
-std::size_t FindPhrase(std::string_view text, std::string_view phrase) {
-  if (text.size() < phrase.size()) return std::string_view::npos;
-  const std::size_t last = text.size() - phrase.size();
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (text[i] == phrase[0] &&
-        std::memcmp(text.data() + i + 1, phrase.data() + 1, phrase.size() - 1) == 0)
-      return i;
-  }
-  return std::string_view::npos;
-}
 
 // The offset of `part` within `whole`, which it views into.
 std::size_t OffsetIn(std::string_view whole, std::string_view part) {
@@ -54,7 +40,7 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
 
   // The course part runs from the marker to its ")" and one character more;
   // the character just before the marker is dropped with the name.
-  const auto marker = FindPhrase(line, CourseMarker);
+  const auto marker = line.find(CourseMarker);
   if (trace && marker != std::string_view::npos) trace->marker = OffsetIn(whole, line) + marker;
   if (marker == std::string_view::npos) return LineFailure::kUnknownCourse;
   const auto close = line.find(')', marker + CourseMarker.size());
@@ -93,7 +79,7 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
   // One character after the digits is dropped; the verdict is the rest.
   const std::string_view verdict = rest.substr(std::min(digitsEnd + 1, n));
   if (trace) trace->verdict = verdict;
-  reading.ok = FindPhrase(verdict, AllTestsPhrase) != std::string_view::npos;
+  reading.ok = verdict.find(AllTestsPhrase) != std::string_view::npos;
   return LineFailure::kNone;
 }
 

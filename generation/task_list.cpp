@@ -13,7 +13,6 @@ std::optional<std::string> BuildTaskList(TaskList& list,
     if (line.ends_with(kLogSuffix)) line.resize(line.size() - kLogSuffix.size());
     if (line.empty()) continue;
     if (list.TaskCount == kTaskCapacity) return std::string(TooManyTasksMessage);
-    list.lastBytes[list.TaskCount] = line.back();
     list.entries[list.TaskCount++] = std::move(line);
   }
   return std::nullopt;
@@ -28,8 +27,6 @@ std::optional<std::string> RebuildTaskList(TaskList& list,
 int FindTask(const TaskList& list, std::string_view query) {
   int result = 0;
   for (int i = 1; i <= list.TaskCount; ++i) {
-    // The last byte settles most entries without a full comparison.
-    if (!query.empty() && list.lastBytes[i - 1] != query.back()) continue;
     if (!std::string_view(list.entries[i - 1]).ends_with(query)) continue;
     if (result != 0) return 0;
     result = i;

@@ -1,13 +1,14 @@
-// The operations that protocol and task lines are read with. Texts are
-// Windows-1251 bytes; a blank is the space character alone. The task list
-// tidies its lines with NormaliseLine, and the phantom generator reads with
-// the view forms of NormaliseLine and CutField and with ReadClockTime. The
-// copying CutField and TwoDigits are the operations as the rules state them,
-// used by the slow reference reading the generator is checked against.
+// The operations that protocol and task lines are read and phantom lines
+// written with. Texts are Windows-1251 bytes; a blank is the space character
+// alone. The task list tidies its lines with the copying NormaliseLine; the
+// protocol reading uses the view forms of NormaliseLine and CutField and
+// ReadClockTime; the phantom writer writes its time fields with TwoDigits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,9 @@ std::string NormaliseLine(std::string_view text);
 // ends need trimming, else of `buffer`, which holds the tidied text.
 std::string_view NormaliseLine(std::string_view text, std::string& buffer);
 
-// Cuts `text` up to the first `separator`: returns what stood before it and
-// removes that and the separator from `text`. Without a separator, returns an
-// empty field and leaves `text` whole.
-std::string CutField(std::string& text, char separator);
-
-// The same cut on a view, without copying: `text` is left viewing the rest.
+// Cuts `text` up to the first `separator`, without copying: returns what
+// stood before it and leaves `text` viewing what follows the separator.
+// Without a separator, returns an empty field and leaves `text` whole.
 std::string_view CutField(std::string_view& text, char separator);
 
 // Reads a lenient decimal or hexadecimal ("$", "x", "0x") integer from the
@@ -39,11 +37,34 @@ std::int32_t ReadInteger(std::string_view text);
 // checks and no wrap at 24 hours.
 std::int64_t ReadClockTime(std::string_view text);
 
-// ReadClockTime's quick road for the usual "dd:dd:dd": its value, or nothing
-// for any other text.
-std::optional<std::int64_t> ReadPlainClockTime(std::string_view text);
+// The most bytes TwoDigits writes.
+inline constexpr std::size_t kMaxTwoDigitsSize = 20;
 
-// Writes `n` in decimal, with a leading "0" when it would be one digit.
-std::string TwoDigits(std::int64_t n);
+// Writes `n` in decimal at `out` (at most kMaxTwoDigitsSize bytes) and
+// returns the end of what it wrote: TwoDigits' road for 100 and more.
+char* WriteDecimal(char* out, std::int64_t n);
+
+// The two digits of every number below 100.
+inline constexpr std::array<char, 200> kTwoDigitTable = [] {
+  std::array<char, 200> table{};
+  for (int i = 0; i < 100; ++i) {
+    table[2 * i] = static_cast<char>('0' + i / 10);
+    table[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return table;
+}();
+
+// Writes `n` (not negative) in decimal at `out`, with a leading "0" when it
+// would be one digit, and returns the end of what it wrote.
+inline char* TwoDigits(char* out, std::int64_t n) {
+  // Minutes and seconds, and nearly every hour count, are below 100: two
+  // bytes from the table, no conversion. The phantom writer writes three a
+  // line, so this stays inline.
+  if (n >= 0 && n < 100) [[likely]] {
+    std::memcpy(out, &kTwoDigitTable[2 * static_cast<std::size_t>(n)], 2);
+    return out + 2;
+  }
+  return WriteDecimal(out, n);
+}
 
 }  // namespace wraithen

@@ -294,28 +294,8 @@ QByteArray LinesToCp1251(QStringView text, NoFormOffsets* noForm) {
 
 void AppendLinesCp1251(QByteArray& bytes, QStringView text) { EncodeOnto<true>(bytes, text); }
 
-std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView text,
-                                  std::size_t base) {
-  // The same steps as EncodeOnto<true>, counting bytes instead of writing them.
-  std::size_t at = base;
-  const char16_t* p = text.utf16();
-  const char16_t* const end = p + text.size();
-  while (p < end) {
-    const char16_t unit = *p++;
-    if (unit < cp1251::kNearEnd) {
-      if (cp1251::kNear[unit] == kNoForm && unit != u'?') offsets.push_back(at);
-      ++at;
-    } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
-      ++p;
-      offsets.push_back(at++);
-    } else if (IsUnicodeLineBreak(unit)) {
-      at += 2;
-    } else {
-      if (cp1251::Encode(unit) == kNoForm) offsets.push_back(at);
-      ++at;
-    }
-  }
-  return at - base;
+void AppendLinesCp1251(QByteArray& bytes, QStringView text, NoFormOffsets* noForm) {
+  EncodeOnto<true, true>(bytes, text, noForm);
 }
 
 QString FromCp1251(QByteArrayView bytes) {

@@ -50,17 +50,20 @@ QByteArray LinesToCp1251(QStringView text, NoFormOffsets* noForm = nullptr);
 // not end inside a surrogate pair.
 void AppendLinesCp1251(QByteArray& bytes, QStringView text);
 
-// Appends to `offsets` where LinesToCp1251(text) puts a "?" for a character
-// that has no Windows-1251 form (not where `text` itself holds a "?"), as
-// offsets into that result plus `base`, ascending. Returns the result's size.
-std::size_t AppendReplacedOffsets(std::vector<std::size_t>& offsets, QStringView text,
-                                  std::size_t base);
+// The same, appending to `noForm` the offsets in `bytes` of the "?" put in.
+void AppendLinesCp1251(QByteArray& bytes, QStringView text, NoFormOffsets* noForm);
 
 // The piece size in which Utf8ToCp1251 takes its input by default.
 inline constexpr qsizetype kUtf8PieceSize = qsizetype{1} << 20;
 
-// Decodes UTF-8 and encodes it as LinesToCp1251 does, taking the input in
-// pieces of `pieceSize` bytes; the result never depends on where they fall.
+// Decodes UTF-8 and encodes it as AppendLinesCp1251 does, with a reader of
+// our own rather than Qt's QStringDecoder: fed in pieces, Qt 6.4's decoder
+// reads a broken sequence cut by a piece's end otherwise than
+// QString::fromUtf8 reads the whole (fewer "?", and "\xe2\x82" then "A" even
+// loses the "A"), and going through it and UTF-16 took 1.9 to 2.5 times
+// the processor time on 10 MB (cp1251_bench).
+// It takes the input in pieces of `pieceSize` bytes; the result never
+// depends on where they fall.
 // Broken UTF-8 reads as QString::fromUtf8 reads it: every byte that neither begins nor continues a
 // whole, shortest, valid sequence is one "?", and a byte order mark at the very start is dropped.
 // With `noForm`, the offsets of the "?" put in are appended to it.

@@ -1,14 +1,11 @@
 #include "io/memo_lines.h"
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 #include "io/byte_view.h"
-#include "io/cp1251.h"
 
 #include <utility>
 
 namespace wraithen {
-
-MemoLines ReadMemoLines(QStringView text) { return SplitMemoLines(LinesToCp1251(text)); }
 
 MemoLines SplitMemoLines(QByteArray bytes) {
   MemoLines result{std::move(bytes), {}};

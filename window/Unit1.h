@@ -11,6 +11,7 @@
 
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
+#include "io/output_buffer.h"
 #include "window/dialogs.h"
 #include "window/findings_panel.h"
 #include "window/memo.h"
@@ -89,7 +90,7 @@ class TForm1 : public QMainWindow {
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
 
-  GenerationReport GenerateFromMemos(std::unique_ptr<char[]>& buffer, FindingList& findings);
+  GenerationReport GenerateFromMemos(OutputBuffer& buffer, FindingList& findings);
   void SavePhantoms();
   void ShowMessage(const QString& text, const QString& details = QString());
   // Marks the protocol lines with findings and lists the findings below the

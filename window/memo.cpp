@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 #include "io/cp1251.h"
 
 namespace wraithen {
@@ -43,16 +43,16 @@ QByteArray Memo::Text1251() const {
 }
 
 QByteArray Memo::Text1251(std::vector<std::size_t>& replaced) const {
-  QByteArray bytes = Text1251();
-  replaced.clear();
-  // Without a "?" nothing was replaced: the usual text is walked once only.
-  if (!bytes.contains('?')) return bytes;
-  std::size_t at = 0;
+  // The same walk as Text1251(), noting where a "?" went in.
   const QTextDocument* const text = document();
+  QByteArray bytes;
+  bytes.reserve(text->characterCount() + text->blockCount());
+  NoFormOffsets noForm;
   for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-    if (block != text->begin()) at += 2;
-    at += AppendReplacedOffsets(replaced, block.text(), at);
+    if (block != text->begin()) bytes.append("\r\n", 2);
+    AppendLinesCp1251(bytes, block.text(), &noForm);
   }
+  replaced.assign(noForm.begin(), noForm.end());
   return bytes;
 }
 

@@ -12,17 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "io/cp1251_table.h"
 #include "io/memo_lines.h"
 #include "tests/fuzz/check.h"
+#include "tests/support/cp1251.h"
 
 namespace {
 
 using namespace wraithen;
 using fuzz::Check;
+using test::ReadMemoLines;
 
 // The byte of `cp` found by walking the table of the upper half.
 char SlowByte(char32_t cp) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "generation/findings.h"
-#include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
+#include "generation/text_lines.h"
 #include "tests/fuzz/check.h"
 #include "tests/support/generation.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
+#include "generation/text_lines.h"
 #include "tests/fuzz/check.h"
 #include "tests/fuzz/reference_generator.h"
 #include "tests/support/generation.h"

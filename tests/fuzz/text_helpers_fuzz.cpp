@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "generation/memo_text.h"
 #include "generation/text_helpers.h"
+#include "generation/text_lines.h"
 #include "tests/fuzz/check.h"
+#include "tests/support/text_helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wraithen;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const char separator : {' ', ':'}) {
     std::string rest(text);
-    const std::string field = CutField(rest, separator);
+    const std::string field = test::CutField(rest, separator);
     if (text.find(separator) == std::string_view::npos) Check(field.empty() && rest == text);
     else Check(field + separator + rest == text);
   }
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const std::int64_t seconds = ReadClockTime(text);
-  const std::string digits = TwoDigits(seconds < 0 ? -seconds : seconds);
+  const std::string digits = test::TwoDigits(seconds < 0 ? -seconds : seconds);
   Check(digits.size() >= 2);
 
   std::size_t total = 0;

@@ -12,12 +12,12 @@
 
 #include "generation/explanations.h"
 #include "generation/findings.h"
-#include "generation/memo_text.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
 #include "generation/protocol_line.h"
 #include "generation/repeated_lines.h"
 #include "generation/russian_text.h"
+#include "generation/text_lines.h"
 #include "tests/support/generation.h"
 
 namespace wraithen {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/memo_text.h"
 #include "generation/phrases.h"
+#include "generation/text_lines.h"
 #include "tests/support/generation.h"
 #include "tests/support/protocol.h"
 

@@ -9,9 +9,12 @@
 #include <cstring>
 
 #include "io/memo_lines.h"
+#include "tests/support/cp1251.h"
 
 namespace wraithen {
 namespace {
+
+using test::ReadMemoLines;
 
 // One code point as text (QString::fromUcs4 would drop a U+FEFF).
 QString CodePoint(char32_t cp) {

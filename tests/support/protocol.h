@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/memo_text.h"
 #include "generation/phrases.h"
+#include "generation/text_lines.h"
 
 namespace wraithen::test {
 

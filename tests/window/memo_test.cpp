@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
+#include "tests/support/cp1251.h"
 
 namespace wraithen {
 namespace {
+
+using test::ReadMemoLines;
 
 using Lines = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "generation/memo_text.h"
+#include "generation/text_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// How the multi-line fields count, read and append lines, shared by the window
-// and the batch command so that both see a text the same way.
+// How a text is read as lines and how lines are appended to one: shared by
+// the logic, the window's fields and the batch command, so that all of them
+// count the lines of a text the same way.
 #pragma once
 
 #include <cstddef>

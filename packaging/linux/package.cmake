@@ -1,5 +1,8 @@
-# Included from packaging/CMakeLists.txt on Linux (and other Unix systems).
+# Included from packaging/CMakeLists.txt on Linux (and other Unix systems):
+# `here` is this folder, `shared` the packaging folder above it, whose
+# desktop entry, icons and manual pages Windows packs too.
 set(here ${CMAKE_CURRENT_LIST_DIR})
+cmake_path(GET here PARENT_PATH shared)
 set(out ${CMAKE_CURRENT_BINARY_DIR})
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/wraithen)
 
@@ -14,13 +17,13 @@ set(WRAITHEN_SCREENSHOT_URL "https://wraithen.invalid/window.png"
 # The batch command's Russian texts, where it looks from /usr/bin.
 install(FILES ${WRAITHEN_BATCH_QM} DESTINATION ${CMAKE_INSTALL_DATADIR}/wraithen/translations)
 
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/wraithen.desktop
+install(FILES ${shared}/wraithen.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/wraithen.svg
+install(FILES ${shared}/wraithen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The rendered sizes too, for desktops and software centres that take no SVG.
 foreach(size 16 24 32 48 64 128 256)
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/wraithen-${size}.png
+  install(FILES ${shared}/icons/wraithen-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME wraithen.png)
 endforeach()
@@ -72,7 +75,7 @@ configure_file(${here}/changelog ${out}/changelog COPYONLY)
 wraithen_gzip(changelog)
 install(FILES ${out}/changelog.gz DESTINATION ${docdir})
 
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/man/wraithen.1.in ${out}/wraithen.1 @ONLY)
+configure_file(${shared}/man/wraithen.1.in ${out}/wraithen.1 @ONLY)
 wraithen_gzip(wraithen.1)
 install(FILES ${out}/wraithen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -80,7 +83,7 @@ install(FILES ${out}/wraithen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # says what the installed command does.
 find_program(HELP2MAN help2man)
 if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
-  set(man ${CMAKE_CURRENT_SOURCE_DIR}/man)
+  set(man ${shared}/man)
   add_custom_command(OUTPUT ${out}/wraithen-batch.1
     COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C.UTF-8
             ${HELP2MAN} --no-info --no-discard-stderr
