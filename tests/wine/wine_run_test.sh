@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The wine wrapper (tests/wine_run.sh.in), configured with fake_wine and
-# fake_wineserver in place of wine: when a program is started once more, that
-# every program finds a wine server up, and that a session keeps one server.
+# The wine wrapper (tests/wine_run.sh.in), configured with fake_wine.sh and
+# fake_wineserver.sh in place of wine: when a program is started once more,
+# that every program finds a wine server up, and that a session keeps one.
 #   wine_run_test.sh CONFIGURED_WRAPPER
 set -uo pipefail
 wrapper=$1
@@ -21,6 +21,8 @@ fresh() {
   printf '%s\n' "$@" | sed '/^$/d' >"$scratch/plan"
   : >"$scratch/log"
   : >"$scratch/input"
+  : >"$scratch/out"
+  : >"$scratch/err"
 }
 
 # Runs the wrapper with these arguments and standard input; keeps the status,
@@ -30,24 +32,28 @@ wrap() {
   "$wrapper" "$@" <"$scratch/input" >"$scratch/out" 2>"$scratch/err" || status=$?
 }
 
-# expect WHAT CONDITION: the condition is shell code, run after a case.
-expect() {
-  local what=$1
-  if eval "$2"; then
+# verdict WHAT: after the condition of a case, by its status.
+verdict() {
+  local passed=$? what=$1
+  if ((passed == 0)); then
     echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    echo "  status $status; output:"; sed 's/^/    /' "$scratch/out"
-    echo "  errors:"; sed 's/^/    /' "$scratch/err"
-    echo "  log:"; sed 's/^/    /' "$scratch/log"
-    failures=$((failures + 1))
+    return
   fi
+  echo "FAIL: $what"
+  echo "  status $status; output:"
+  sed 's/^/    /' "$scratch/out"
+  echo "  errors:"
+  sed 's/^/    /' "$scratch/err"
+  echo "  log:"
+  sed 's/^/    /' "$scratch/log"
+  failures=$((failures + 1))
 }
 starts() { grep -c '^start ' "$scratch/log"; }
+started_programs() { sed -n 's/^start \([^ ]*\).*/\1/p' "$scratch/log" | paste -sd' '; }
 server_calls() { sed -n 's/^server //p' "$scratch/log" | paste -sd' '; }
 output_is() { [[ $(cat "$scratch/out") == "$1" ]]; }
 
-# name | outcomes | status | starts | output
+# name | outcomes of the starts | status | starts | output
 retries=(
   "a start-up failure of wine's is retried once|start_failure ok|0|2|ran: <prog.exe> <a b>"
   "two in a row fail, the second run's status|start_failure start_failure|1|2|"
@@ -59,78 +65,84 @@ for row in "${retries[@]}"; do
   # shellcheck disable=SC2086 # one outcome per word
   fresh $plan
   wrap prog.exe "a b"
-  expect "$name" '[ "$status" = "$want_status" ] && [ "$(starts)" = "$want_starts" ] &&
-    output_is "$want_output"'
+  [ "$status" = "$want_status" ] && [ "$(starts)" = "$want_starts" ] && output_is "$want_output"
+  verdict "$name"
 done
 fresh own_failure
 wrap prog.exe
-expect "the program's own error reaches the caller" \
-  'grep -qx "the program'"'"'s own error" "$scratch/err"'
+grep -qx "the program's own error" "$scratch/err"
+verdict "the program's own error reaches the caller"
 fresh start_failure
 wrap prog.exe
-expect "the retry is said on standard error" 'grep -q "starting it once more" "$scratch/err"'
+grep -q "starting it once more" "$scratch/err"
+verdict "the retry is said on standard error"
 
 fresh start_failure echo_input
 printf 'protocol\r\nlines\r\n' >"$scratch/input"
 wrap prog.exe --protocol -
-expect "standard input reaches the program started once more" \
-  'cmp -s "$scratch/input" "$scratch/out"'
+cmp -s "$scratch/input" "$scratch/out"
+verdict "standard input reaches the program started once more"
 
 fresh
 wrap prog.exe "Фантомы" 'C:\res\ph.txt' '' "two  spaces"
-expect "arguments pass unchanged" \
-  'output_is "ran: <prog.exe> <Фантомы> <C:\\res\\ph.txt> <> <two  spaces>"'
+output_is 'ran: <prog.exe> <Фантомы> <C:\res\ph.txt> <> <two  spaces>'
+verdict "arguments pass unchanged"
 
 fresh crlf
 wrap tests.exe --gtest_list_tests
-expect "GoogleTest's listing loses its CRs" 'output_is "$(printf "Suite.\n  Case")"'
+output_is $'Suite.\n  Case'
+verdict "GoogleTest's listing loses its CRs"
 
 fresh ok ok
 wrap a.exe
 wrap b.exe
-expect "outside a session every program has a server of its own, ended after it" \
-  '[ "$status" = 0 ] && [ "$(server_calls)" = "-p -k -w -p -k -w" ] && [ "$(starts)" = 2 ]'
+[ "$status" = 0 ] && [ "$(server_calls)" = "-p -k -w -p -k -w" ] && [ "$(starts)" = 2 ]
+verdict "outside a session every program has a server of its own, ended after it"
 
 fresh
 touch "$scratch/server"
 wrap a.exe
-expect "a server up already is used and left up" \
-  '[ "$status" = 0 ] && [ -f "$scratch/server" ] && [ "$(server_calls)" = "-p" ]'
+[ "$status" = 0 ] && [ -f "$scratch/server" ] && [ "$(server_calls)" = "-p" ]
+verdict "a server up already is used and left up"
 
+# Before its command, a session starts what stays up with the server.
 fresh
-DISPLAY=:77 wrap --session bash -c '"$0" a.exe && "$0" b.exe && test -f "$FAKE_WINE_DIR/server"' "$wrapper"
-# Before its command, the session starts what stays up with the server.
-expect "a session keeps one server up for all its programs and ends it" \
-  '[ "$status" = 0 ] && [ "$(server_calls)" = "-k -w -p -k -w" ] &&
-   [ "$(sed -n "s/^start \([^ ]*\).*/\1/p" "$scratch/log" | paste -sd" ")" = "cmd rundll32 a.exe b.exe" ] &&
-   [ ! -f "$scratch/server" ]'
+# shellcheck disable=SC2016 # expanded by the inner shell
+DISPLAY=:77 wrap --session bash -c '"$0" a.exe && "$0" b.exe && test -f "$FAKE_WINE_DIR/server"' \
+  "$wrapper"
+[ "$status" = 0 ] && [ "$(server_calls)" = "-k -w -p -k -w" ] &&
+  [ "$(started_programs)" = "cmd rundll32 a.exe b.exe" ] && [ ! -f "$scratch/server" ]
+verdict "a session keeps one server up for all its programs and ends it"
 fresh
 DISPLAY=:77 wrap --session false
-expect "a session gives its command's status and still ends the server" \
-  '[ "$status" = 1 ] && [ ! -f "$scratch/server" ]'
+[ "$status" = 1 ] && [ ! -f "$scratch/server" ]
+verdict "a session gives its command's status and still ends the server"
 fresh
 rm "$WINEPREFIX/system.reg"
 DISPLAY=:77 wrap --session true
-expect "a session makes a new prefix first" 'grep -q "^start wineboot -i " "$scratch/log"'
+[ "$(started_programs)" = "wineboot cmd rundll32" ]
+verdict "a session makes a new prefix first"
 
 fresh ok ok
 wrap a.exe
 WINEDEBUG=+seh wrap --bare b.exe
-expect "wine's err channel for virtual is on; --bare drops the build's DLL folders" \
-  'grep -qx "start a.exe | debug=-all,err+virtual path=/build/dlls display=none" "$scratch/log" &&
-   grep -qx "start b.exe | debug=+seh,err+virtual path=none display=none" "$scratch/log"'
+grep -qx "start a.exe | debug=-all,err+virtual path=/build/dlls display=none" "$scratch/log" &&
+  grep -qx "start b.exe | debug=+seh,err+virtual path=none display=none" "$scratch/log"
+verdict "wine's err channel for virtual is on; --bare drops the build's DLL folders"
 
 fresh long
 "$wrapper" long.exe </dev/null >/dev/null 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q '^start long.exe' "$scratch/log" && break; sleep 0.1; done
+for _ in $(seq 100); do
+  grep -q '^start long.exe' "$scratch/log" && break
+  sleep 0.1
+done
 sleep 0.2
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-: >"$scratch/out" >"$scratch/err"
-expect "TERM ends the program, and its server" \
-  'grep -qx terminated "$scratch/log" && [ ! -f "$scratch/server" ]'
+grep -qx terminated "$scratch/log" && [ ! -f "$scratch/server" ]
+verdict "TERM ends the program, and its server"
 
 if ((failures)); then
   echo "$failures checks of the wine wrapper failed"
