@@ -45,7 +45,7 @@ files=(
   usr/bin/wraithen usr/bin/wraithen-batch
   usr/share/applications/wraithen.desktop
   usr/share/doc/wraithen/changelog.gz usr/share/doc/wraithen/copyright
-  usr/share/doc/wraithen/guide.ru.html
+  usr/share/doc/wraithen/guide.ru.html usr/share/doc-base/wraithen.guide-ru
   "${icons[@]}" usr/share/icons/hicolor/scalable/apps/wraithen.svg
   usr/share/man/man1/wraithen-batch.1.gz usr/share/man/man1/wraithen.1.gz
   usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml
@@ -57,7 +57,7 @@ metainfo="$root/usr/share/metainfo/invalid.wraithen.wraithen.metainfo.xml"
 check_what="desktop entry is valid"
 check desktop-file-validate "$desktop"
 # The text in Cyrillic letters, as the packages' Russian texts are.
-cyrillic() { LC_ALL=C.UTF-8 grep -q '[а-яёА-ЯЁ]'; }
+cyrillic() { LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}'; }
 russian_desktop_entry() {
   grep -qx 'Name\[ru\]=.\+' "$desktop" && sed -n 's/^Comment\[ru\]=//p' "$desktop" | cyrillic
 }

@@ -116,6 +116,7 @@ install_tools() {
         as_root apt-get update
     fi
     install_deps --no-install-recommends "${WRAITHEN_WINDOWS_PACKAGES[@]}"
+    locate_qt
     # moc/rcc/uic of the host Qt generate code for the Windows Qt: they
     # must be the same version.
     local host_qt
