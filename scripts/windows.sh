@@ -210,12 +210,11 @@ build_project() {
     (cd "$ROOT" && cmake --preset windows -B "$BUILD_DIR" \
         -DWRAITHEN_WERROR="${WRAITHEN_WERROR:-OFF}" >/dev/null)
     cmake --build "$BUILD_DIR" -j "$JOBS"
-    # The packages' name and version, as the build has them.
-    { read -r PACKAGE_NAME && read -r VERSION; } <"$BUILD_DIR/windows-package.txt"
 }
 
 # Every test that can run on Windows, under wine, as `ctest` in the build
-# tree runs them by hand: the build knows the prefix, the DLLs and the display.
+# tree runs them by hand (the build knows the prefix and the DLLs), in the
+# session's display and wine server.
 test_project() {
     log "running the tests under wine"
     ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900
@@ -499,6 +498,7 @@ main() {
         [[ $stage == install_tools ]] || [[ -n ${QT_PREFIX:-} ]] || locate_qt
         case $stage in
         package | check_zip | check_msi)
+            # The packages' name and version, as the build has them.
             [[ -n ${PACKAGE_NAME:-} ]] ||
                 { read -r PACKAGE_NAME && read -r VERSION; } <"$BUILD_DIR/windows-package.txt"
             ;;&
