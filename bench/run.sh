@@ -31,7 +31,7 @@ export QT_QPA_PLATFORM=offscreen
 source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWRAITHEN_BENCH=ON -DWRAITHEN_TESTS=OFF > /dev/null
+(cd "$root" && cmake --preset bench -B "$build" > /dev/null)
 cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"

@@ -4,7 +4,7 @@
 #   cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake ...
 #
 # The Qt prefix comes from WRAITHEN_QT_PREFIX (cache or environment), else
-# from the same cache folder the build script uses.
+# from the cache folder the build script builds it in (windows_qt.cmake).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -16,15 +16,7 @@ set(CMAKE_RC_COMPILER ${_wraithen_triple}-windres)
 set(CMAKE_AR ${_wraithen_triple}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_wraithen_triple}-ranlib CACHE FILEPATH "")
 
-if(NOT WRAITHEN_QT_PREFIX)
-    if(DEFINED ENV{WRAITHEN_QT_PREFIX})
-        set(WRAITHEN_QT_PREFIX "$ENV{WRAITHEN_QT_PREFIX}")
-    elseif(DEFINED ENV{WRAITHEN_CACHE_DIR})
-        set(WRAITHEN_QT_PREFIX "$ENV{WRAITHEN_CACHE_DIR}/qt-6.4.2-win64")
-    else()
-        set(WRAITHEN_QT_PREFIX "$ENV{HOME}/.cache/wraithen/qt-6.4.2-win64")
-    endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/windows_qt.cmake)
 # try_compile() projects re-read this file; hand them the same prefix.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WRAITHEN_QT_PREFIX)
 

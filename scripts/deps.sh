@@ -16,21 +16,23 @@ WRAITHEN_PACKAGES=(
 # language only for a locale that has been generated.
 WRAITHEN_LOCALES=(ru_RU.UTF-8 en_US.UTF-8)
 
-# Only for the fuzz targets, the benchmarks and the package check.
+# Only for the fuzz targets, the benchmarks and the package check (pandoc
+# makes the operators' guide into the page the packages carry).
 # shellcheck disable=SC2034 # used by the scripts that source this one
 WRAITHEN_CHECK_PACKAGES=(clang libclang-rt-14-dev time dpkg-dev file desktop-file-utils
-  lintian appstream help2man)
+  lintian appstream help2man pandoc)
 
 # Only for the Windows build (scripts/windows.sh): the cross compiler, wine
 # to run the programs and tests, the host Qt tools of the same version as the
-# Windows Qt, and what makes and checks the zip and the installer.
+# Windows Qt, and what makes and checks the zip and the installer (pandoc:
+# the guide's page).
 # shellcheck disable=SC2034 # used by the scripts that source this one
 WRAITHEN_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick unzip qt6-translations-l10n
   cmake ninja-build perl python3 dpkg-dev time
   qt6-base-dev-tools qt6-base-dev qt6-l10n-tools googletest
-  wixl icoutils
+  wixl icoutils pandoc
 )
 
 # Runs a command as root: through sudo unless already root.

@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test, through one of the
 # presets in CMakePresets.json (`cmake --list-presets` lists them).
-#   WRAITHEN_PRESET              preset to configure, build and test (default: default)
-#   WRAITHEN_CTEST_EXCLUDE_LABEL leaves out the tests with this label (e.g. large)
+#   WRAITHEN_PRESET  preset to configure, build and test (default: default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 install_deps
 
 preset=${WRAITHEN_PRESET:-default}
-exclude=()
-if [ -n "${WRAITHEN_CTEST_EXCLUDE_LABEL:-}" ]; then
-  exclude=(--label-exclude "$WRAITHEN_CTEST_EXCLUDE_LABEL")
-fi
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)" "${exclude[@]}"
+ctest --preset "$preset" -j"$(nproc)"

@@ -4,42 +4,49 @@
 #   scripts/windows.sh [stage...]
 #       default: install_tools build_qt build_project test_project package check_zip check_msi
 #
-# Qt 6.4.2 (Debian's qtbase source plus packaging/windows/qtbase-6.4.2.patch)
-# is cross-built once and kept outside the work tree, in
-#   ${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}/qt-6.4.2-win64
-# A later run finds the stamp there and skips the build. The project itself
-# is an ordinary CMake cross build (cmake/mingw-w64-x86_64.cmake): its tests
-# run under wine through ctest, its zip and installer come from CPack; this
-# script prepares wine and checks what a user unpacks or installs.
+# Qt (Debian's qtbase source plus packaging/windows/qtbase-VERSION.patch) is
+# cross-built once and kept outside the work tree, where
+# cmake/windows_qt.cmake says (qt-VERSION-win64 in the cache folder). A later
+# run finds the stamp there and skips the build. The project itself is an
+# ordinary CMake cross build (the windows preset): its tests run under wine
+# through ctest, its zip and installer come from CPack; this script checks what
+# a user unpacks or installs. Every wine run goes through the build's wrapper
+# (tests/wine_run.sh.in): the stages that run wine share one X display and one
+# wine server for the prefix of the tests and the zip, kept up throughout.
 #
 # Environment:
 #   WRAITHEN_CACHE_DIR    cache root (default ~/.cache/wraithen)
 #   WRAITHEN_SCRATCH_DIR  where qtbase is unpacked and built (default /tmp)
 #   WRAITHEN_JOBS         parallel jobs (default: all cores)
 #   WRAITHEN_WERROR       ON: warnings are errors
+#   WRAITHEN_WINDOWS_BUILD_DIR  the build folder (default build-windows)
+#   WINEPREFIX            the wine prefix of the tests and the zip (default:
+#                         wine64 in the cache folder)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/deps.sh
 source "$ROOT/scripts/deps.sh"
-QT_VERSION=6.4.2
-CACHE_DIR=${WRAITHEN_CACHE_DIR:-$HOME/.cache/wraithen}
-QT_PREFIX=$CACHE_DIR/qt-$QT_VERSION-win64
-QT_STAMP=$QT_PREFIX/.wraithen-complete
-QT_LOG=$CACHE_DIR/qt-$QT_VERSION-win64-build.log
-SCRATCH_DIR=${WRAITHEN_SCRATCH_DIR:-${TMPDIR:-/tmp}/wraithen-qt-$QT_VERSION-win64}
 JOBS=${WRAITHEN_JOBS:-$(nproc)}
 TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
-QT_PATCH=$ROOT/packaging/windows/qtbase-$QT_VERSION.patch
 BUILD_DIR=${WRAITHEN_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 EXPECTED=$ROOT/examples/expected
-# Debian's wine64 keeps its loader out of PATH.
-WINE64=/usr/lib/wine/wine64
-# The prefix the tests run in (the build's default, see tests/CMakeLists.txt).
-export WINEPREFIX=$CACHE_DIR/wine64
-export WINEDEBUG=-all
-# No menu entries on the host, no offer to install .NET or a browser.
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+# The build's wine wrapper, and the installer's prefix, made afresh each check.
+WINE_RUN=$BUILD_DIR/tests/wine_run.sh
+MSI_PREFIX=$BUILD_DIR/wine64-msi
+
+# The Qt's version and place (cmake/windows_qt.cmake), once cmake is there.
+locate_qt() {
+    local found
+    mapfile -t found < <(cmake -P "$ROOT/cmake/windows_qt.cmake")
+    QT_VERSION=${found[0]}
+    CACHE_DIR=${found[1]}
+    QT_PREFIX=${found[2]}
+    QT_STAMP=$QT_PREFIX/.wraithen-complete
+    QT_LOG=$QT_PREFIX-build.log
+    SCRATCH_DIR=${WRAITHEN_SCRATCH_DIR:-${TMPDIR:-/tmp}/wraithen-qt-$QT_VERSION-win64}
+    QT_PATCH=$ROOT/packaging/windows/qtbase-$QT_VERSION.patch
+}
 
 # Only what a Widgets app and its QtTest tests need: fewer modules and
 # plugins keep the cold build inside CI's time limit.
@@ -109,6 +116,7 @@ install_tools() {
         as_root apt-get update
     fi
     install_deps --no-install-recommends "${WRAITHEN_WINDOWS_PACKAGES[@]}"
+    locate_qt
     # moc/rcc/uic of the host Qt generate code for the Windows Qt: they
     # must be the same version.
     local host_qt
@@ -189,22 +197,8 @@ build_qt() {
 
 # --- wine ----------------------------------------------------------------------
 
-# Waits for the wine server of the prefix to end, as it does a few seconds
-# after its last program; one kept alive by wine's own services is stopped.
-end_wineserver() {
-    timeout 30 wineserver -w || wineserver -k || true
-}
-
-# Makes the wine prefix once; a wine server left from an earlier run would
-# keep new windows from showing, so it is let end.
-prepare_wine() {
-    if [[ ! -f $WINEPREFIX/system.reg ]]; then
-        log "initialising wine prefix $WINEPREFIX"
-        mkdir -p "$WINEPREFIX"
-        "$WINE64" wineboot -i
-    fi
-    end_wineserver
-}
+# A Windows program as a user runs it, with no Qt or mingw paths set.
+wine_bare() { "$WINE_RUN" --bare "$@"; }
 
 # A Unix path as the Windows programs under wine see it.
 winepath_of() { echo "Z:${1//\//\\}"; }
@@ -213,35 +207,27 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 
 build_project() {
     log "cross-building Wraithen into $BUILD_DIR"
-    # The windows preset, with the Qt and the build folder this script uses.
     (cd "$ROOT" && cmake --preset windows -B "$BUILD_DIR" \
-        -DWRAITHEN_QT_PREFIX="$QT_PREFIX" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
         -DWRAITHEN_WERROR="${WRAITHEN_WERROR:-OFF}" >/dev/null)
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
 # Every test that can run on Windows, under wine, as `ctest` in the build
-# tree runs them by hand: the build knows the prefix, the DLLs and the display.
+# tree runs them by hand (the build knows the prefix and the DLLs), in the
+# session's display and wine server.
 test_project() {
-    prepare_wine
     log "running the tests under wine"
-    (unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES && ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900)
-    end_wineserver
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900
 }
-
-project_version() {
-    sed -n 's/^project(Wraithen VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
-}
-package_name() { echo "Wraithen-$(project_version)-win64"; }
 
 # The zip and the MSI, by CPack from the install rules
 # (packaging/windows/CMakeLists.txt).
 package() {
     log "packaging with CPack"
-    rm -f "$BUILD_DIR/$(package_name)".{zip,msi}
+    rm -f "$BUILD_DIR/$PACKAGE_NAME".{zip,msi}
     cmake --build "$BUILD_DIR" --target package >/dev/null
     local file
-    for file in "$BUILD_DIR/$(package_name)".{zip,msi}; do
+    for file in "$BUILD_DIR/$PACKAGE_NAME".{zip,msi}; do
         [[ -f $file ]] || {
             log "CPack made no $file"
             exit 1
@@ -267,7 +253,7 @@ has_resources() {
 writes_expected_files() {
     local app=$1 type=$2 out
     out=$(mktemp -d)
-    (cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+    (cd "$app" && wine_bare wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
         --protocol examples/protocol.txt --output "$(winepath_of "$out/phantoms.txt")") &&
         diff -r "$EXPECTED/$type" "$out"
     local status=$?
@@ -279,7 +265,7 @@ writes_expected_files() {
 streams_expected_bytes() {
     local app=$1 type=$2
     cmp "$EXPECTED/$type/phantoms.txt" \
-        <(cd "$app" && "$WINE64" wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
+        <(cd "$app" && wine_bare wraithen-batch.exe --type "$type" --tasks examples/tasks.txt \
             --protocol - <"$app/examples/protocol.txt")
 }
 
@@ -288,7 +274,7 @@ streams_expected_bytes() {
 writes_cyrillic_name() {
     local app=$1 out status=0
     out=$(mktemp -d)
-    (cd "$app" && "$WINE64" wraithen-batch.exe --type team --tasks examples/tasks.txt \
+    (cd "$app" && wine_bare wraithen-batch.exe --type team --tasks examples/tasks.txt \
         --protocol examples/protocol.txt --name "Фантомы" \
         --output "$(winepath_of "$out/phantoms.txt")") &&
         cmp "$EXPECTED/team/phantoms.txt" "$out/phantoms.txt" &&
@@ -297,6 +283,9 @@ writes_cyrillic_name() {
     rm -rf "$out"
     return $status
 }
+
+# A word in single quotes for the shell that `script` starts.
+quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 
 # On a console the batch command writes text, not bytes: Cyrillic phantom
 # lines (Windows-1251) and a Russian message (UTF-8) must read as they do in
@@ -307,7 +296,8 @@ writes_console_text() {
     iconv -f cp1251 -t utf-8 "$app/examples/protocol.txt" | sed 's/Petrov/Петров/' |
         iconv -f utf-8 -t cp1251 >"$scratch/cyrillic.txt"
     printf 'not a protocol line\r\n' >"$scratch/unreadable.txt"
-    local batch=("$WINE64" wraithen-batch.exe --type team --tasks examples/tasks.txt --protocol)
+    local batch=("$WINE_RUN" --bare wraithen-batch.exe --type team --tasks examples/tasks.txt
+        --protocol)
     # The message as the program writes it into a file, UTF-8.
     local message
     message=$(cd "$app" && "${batch[@]}" "$(winepath_of "$scratch/unreadable.txt")" 2>&1 >/dev/null) &&
@@ -316,9 +306,12 @@ writes_console_text() {
         iconv -f cp1251 -t utf-8 "$EXPECTED/team/phantoms.txt" | sed 's/Petrov/Петров/'
         printf '%s\n' "$message"
     } | tr -d '\r')
-    local protocol runs=()
+    local protocol word runs=()
     for protocol in cyrillic unreadable; do
-        runs+=("${batch[*]} '$(winepath_of "$scratch/$protocol.txt")';")
+        for word in "${batch[@]}" "$(winepath_of "$scratch/$protocol.txt")"; do
+            runs+=("$(quoted "$word")")
+        done
+        runs+=(";")
     done
     # The terminal's CRs go, and so do the cursor and title codes of wine's console.
     actual=$(cd "$app" && LANG=C.UTF-8 script -qc "${runs[*]}" /dev/null |
@@ -331,26 +324,28 @@ writes_console_text() {
     return $status
 }
 
-# Starts wraithen.exe from `app` on a virtual display, waits for its window
-# and keeps a screenshot of it as `shot`.
+# Starts wraithen.exe from `app` on the session's display, waits for its window
+# and keeps a screenshot of the display as `shot`.
 shows_window() {
-    local app=$1 shot=$2
+    local app=$1 shot=$2 pid status=0
     rm -f "$shot"
-    # A wine server left from the runs without a display would keep the
-    # window from showing on this one.
-    end_wineserver
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    xvfb-run -a -s "-screen 0 1100x800x24" bash -c '
-        cd "$1" && "$2" wraithen.exe & pid=$!
-        for _ in $(seq 60); do
-            sleep 1
-            xwininfo -root -tree 2>/dev/null | grep -q "\"Wraithen\"" && break
-        done
-        sleep 2
-        xwininfo -root -tree | grep -q "\"Wraithen\"" || { echo "no window"; kill $pid; exit 1; }
-        import -window root "$3"
-        wineserver -k
-        wait $pid || true' _ "$app" "$WINE64" "$shot"
+    (cd "$app" && exec "$WINE_RUN" --bare wraithen.exe) &
+    pid=$!
+    local _
+    for _ in $(seq 60); do
+        sleep 1
+        xwininfo -root -tree 2>/dev/null | grep -q '"Wraithen"' && break
+    done
+    sleep 2
+    if xwininfo -root -tree | grep -q '"Wraithen"'; then
+        import -window root "$shot" || status=1
+    else
+        echo "no window" >&2
+        status=1
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    return $status
 }
 
 # Both programs as a user runs them from the folder the batch command and the
@@ -367,6 +362,8 @@ check_programs() {
         check "$where: wraithen-batch.exe --type $type on standard streams" \
             streams_expected_bytes "$app" "$type"
     done
+    check "$where: the operators' guide, guide.ru.html, as the build made it" \
+        cmp "$BUILD_DIR/packaging/guide.ru.html" "$app/guide.ru.html"
 }
 
 # The zip unpacked into an empty folder: its files, both programs, the
@@ -376,29 +373,25 @@ check_zip() {
     unpacked=$(mktemp -d)
     # shellcheck disable=SC2064 # the folder is fixed now
     trap "rm -rf '$unpacked'" RETURN
-    (cd "$unpacked" && unzip -q "$BUILD_DIR/$(package_name).zip")
-    app=$unpacked/$(package_name)
-    prepare_wine
+    (cd "$unpacked" && unzip -q "$BUILD_DIR/$PACKAGE_NAME.zip")
+    app=$unpacked/$PACKAGE_NAME
     log "the unpacked zip holds:"
     (cd "$app" && find . -type f | sort) >&2
     check_programs "$app" zip
     check "zip: a Cyrillic --name reaches fantoms.cfg in Windows-1251" writes_cyrillic_name "$app"
     check "zip: Cyrillic lines and messages as text on a console" writes_console_text "$app"
     check "zip: wraithen.exe shows its window" shows_window "$app" "$BUILD_DIR/wraithen-windows.png"
-    end_wineserver
     all_checks_passed "the unpacked zip"
 }
 
 # --- the installer, in a wine prefix of its own -------------------------------------
 
-MSI_PREFIX=$CACHE_DIR/wine64-msi
-
 # Every file of the prefix's C: drive and every registry line that names
-# Wraithen, once wine has written its registry out; temporary files left
-# aside, and Windows Installer's cache folder, which Windows always has and
-# wine makes at the first install.
+# Wraithen, once the prefix's server has ended and wine has written its
+# registry out; temporary files left aside, and Windows Installer's cache
+# folder, which Windows always has and wine makes at the first install.
 prefix_state() {
-    end_wineserver
+    "$WINE_RUN" --stop-server
     (cd "$WINEPREFIX/drive_c" && find . -path ./users/\*/Temp -prune -o -print |
         grep -vx './windows/Installer' | sort)
     grep -i wraithen "$WINEPREFIX"/*.reg || true
@@ -406,7 +399,7 @@ prefix_state() {
 
 # The entry of the installed programs list for Wraithen: "name version".
 installed_entry() {
-    "$WINE64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    wine_bare reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
         tr -d '\r' | awk '
             /^HKEY/ { name = ""; version = "" }
             $1 == "DisplayName" { name = $3 }
@@ -421,10 +414,15 @@ start_menu_shortcuts() {
         users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu -name '*.lnk' 2>/dev/null | sort)
 }
 
-# The one shortcut in `added` (a list of them) is Wraithen.lnk, to wraithen.exe.
-is_wraithen_shortcut() {
-    [[ -n $1 && $1 != *$'\n'* && ${1##*/} == Wraithen.lnk ]] &&
-        grep -qai 'wraithen.exe' "$WINEPREFIX/drive_c/$1"
+# The shortcuts in `added` (a list of them) are Wraithen.lnk, to wraithen.exe,
+# and Wraithen guide.lnk, to guide.ru.html, and no others.
+are_the_shortcuts() {
+    local added=$1 window guide
+    window=$(grep '/Wraithen\.lnk$' <<<"$added") &&
+        guide=$(grep '/Wraithen guide\.lnk$' <<<"$added") &&
+        [[ $(wc -l <<<"$added") == 2 ]] &&
+        grep -qai 'wraithen.exe' "$WINEPREFIX/drive_c/$window" &&
+        grep -qai 'guide.ru.html' "$WINEPREFIX/drive_c/$guide"
 }
 
 # The installed programs list Wraithen in the one version given.
@@ -438,68 +436,83 @@ keeps_entry_icon() {
 # The MSI installed quietly into a fresh prefix, run, replaced by a newer
 # one, and removed: nothing of it may be left.
 check_msi() {
-    local msi version newer_dir newer_msi
-    msi=$BUILD_DIR/$(package_name).msi
-    version=$(project_version)
+    local msi=$BUILD_DIR/$PACKAGE_NAME.msi newer_dir newer_msi
     newer_dir=$(mktemp -d)
-    # shellcheck disable=SC2064 # the folder is fixed now
-    trap "rm -rf '$newer_dir'" RETURN
     # The same files as a later version, made from the same install rules.
-    local newer_version=${version%.*}.$((${version##*.} + 1))
+    local newer_version=${VERSION%.*}.$((${VERSION##*.} + 1))
     (cd "$BUILD_DIR" && WRAITHEN_MSI_VERSION=$newer_version \
         cpack -G External -B "$newer_dir" >/dev/null)
-    newer_msi=$newer_dir/$(package_name).msi
+    newer_msi=$newer_dir/$PACKAGE_NAME.msi
 
-    export WINEPREFIX=$MSI_PREFIX
-    end_wineserver
+    local WINEPREFIX=$MSI_PREFIX
+    export WINEPREFIX
+    # shellcheck disable=SC2064 # the folder is fixed now
+    trap "rm -rf '$newer_dir'; WINEPREFIX='$MSI_PREFIX' '$WINE_RUN' --stop-server" RETURN
+    "$WINE_RUN" --stop-server
     rm -rf "$WINEPREFIX"
-    prepare_wine
+    "$WINE_RUN" --start-server
     local before shortcuts_before
     before=$(prefix_state)
     shortcuts_before=$(start_menu_shortcuts)
+    "$WINE_RUN" --start-server
 
-    check "msi: msiexec /i /qn installs" "$WINE64" msiexec /i "$(winepath_of "$msi")" /qn
+    check "msi: msiexec /i /qn installs" wine_bare msiexec /i "$(winepath_of "$msi")" /qn
     local app="$WINEPREFIX/drive_c/Program Files/Wraithen"
     check "msi: Program Files\\Wraithen holds the zip's files" \
-        diff <(unzip -Z1 "$BUILD_DIR/$(package_name).zip" | grep -v '/$' |
-            sed "s|^$(package_name)/|./|" | sort) <(cd "$app" && find . -type f | sort)
+        diff <(unzip -Z1 "$BUILD_DIR/$PACKAGE_NAME.zip" | grep -v '/$' |
+            sed "s|^$PACKAGE_NAME/|./|" | sort) <(cd "$app" && find . -type f | sort)
     check_programs "$app" msi
     local added
     added=$(comm -13 <(echo "$shortcuts_before") <(start_menu_shortcuts))
     log "new Start-menu shortcuts: ${added:-none}"
-    check "msi: one Start-menu shortcut, named Wraithen, to wraithen.exe" \
-        is_wraithen_shortcut "$added"
-    check "msi: the installed programs list Wraithen $version" lists_installed "$version"
+    check "msi: two Start-menu shortcuts, Wraithen to wraithen.exe and Wraithen guide to guide.ru.html" \
+        are_the_shortcuts "$added"
+    check "msi: the installed programs list Wraithen $VERSION" lists_installed "$VERSION"
     check "msi: the entry's icon is kept by Windows Installer" keeps_entry_icon
 
-    check "msi: $newer_version installs over $version" \
-        "$WINE64" msiexec /i "$(winepath_of "$newer_msi")" /qn
+    check "msi: $newer_version installs over $VERSION" \
+        wine_bare msiexec /i "$(winepath_of "$newer_msi")" /qn
     check "msi: the installed programs list only Wraithen $newer_version" \
         lists_installed "$newer_version"
     check "msi: $newer_version runs" writes_expected_files "$app" team
 
-    check "msi: msiexec /x /qn removes it" "$WINE64" msiexec /x "$(winepath_of "$newer_msi")" /qn
-    check "msi: nothing of it is left (files, shortcut, registry)" \
+    check "msi: msiexec /x /qn removes it" wine_bare msiexec /x "$(winepath_of "$newer_msi")" /qn
+    check "msi: nothing of it is left (files, shortcuts, registry)" \
         diff <(echo "$before") <(prefix_state)
-    end_wineserver
-    export WINEPREFIX=$CACHE_DIR/wine64
     all_checks_passed "the installer"
 }
 
+STAGES=(install_tools build_qt build_project test_project package check_zip check_msi)
+
 main() {
-    local stages=("$@")
-    ((${#stages[@]})) ||
-        stages=(install_tools build_qt build_project test_project package check_zip check_msi)
-    local stage
+    local stages=("$@") stage i
+    ((${#stages[@]})) || stages=("${STAGES[@]}")
     for stage in "${stages[@]}"; do
-        case $stage in
-        install_tools | build_qt | prepare_wine | build_project | test_project | package | \
-            check_zip | check_msi) "$stage" ;;
-        *)
+        [[ " ${STAGES[*]} " == *" $stage "* ]] || {
             log "unknown stage: $stage"
             exit 2
+        }
+    done
+    for i in "${!stages[@]}"; do
+        stage=${stages[i]}
+        [[ $stage == install_tools ]] || [[ -n ${QT_PREFIX:-} ]] || locate_qt
+        case $stage in
+        package | check_zip | check_msi)
+            # The packages' name and version, as the build has them.
+            [[ -n ${PACKAGE_NAME:-} ]] ||
+                { read -r PACKAGE_NAME && read -r VERSION; } <"$BUILD_DIR/windows-package.txt"
+            ;;&
+        test_project | check_zip | check_msi)
+            # The stages left run with one X display and one wine server of
+            # the tests' prefix for all their wine runs.
+            if [[ -z ${WRAITHEN_WINE_SESSION:-} ]]; then
+                log "one wine server and display for: ${stages[*]:i}"
+                "$WINE_RUN" --session bash "${BASH_SOURCE[0]}" "${stages[@]:i}"
+                return
+            fi
             ;;
         esac
+        "$stage"
     done
 }
 

@@ -71,6 +71,14 @@ function(wraithen_gzip file)
     VERBATIM)
   set(compressed ${compressed} ${out}/${file}.gz PARENT_SCOPE)
 endfunction()
+# The guide's page, registered with doc-base so that documentation browsers
+# list it.
+if(WRAITHEN_GUIDE_HTML)
+  install(FILES ${WRAITHEN_GUIDE_HTML} DESTINATION ${docdir})
+  install(FILES ${here}/guide.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+          RENAME wraithen.guide-ru)
+endif()
+
 configure_file(${here}/changelog ${out}/changelog COPYONLY)
 wraithen_gzip(changelog)
 install(FILES ${out}/changelog.gz DESTINATION ${docdir})
@@ -114,7 +122,6 @@ install(CODE "
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wraithen)
-set(CPACK_PACKAGE_VENDOR "Wraithen developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Phantom lines from the protocols of programming competitions")
 set(CPACK_PACKAGE_DESCRIPTION
   "Wraithen turns the protocol of judged submissions of a programming competition
