@@ -10,30 +10,15 @@
 #include "generation/phrases.h"
 #include "generation/text_lines.h"
 #include "tests/fuzz/check.h"
+#include "tests/fuzz/generation_input.h"
 #include "tests/fuzz/reference_generator.h"
 #include "tests/support/generation.h"
-
-namespace {
-
-// The input is: one byte for the type, the start time up to the first LF,
-// the task lines up to the first NUL, and the protocol as the rest.
-std::string_view CutAt(std::string_view& rest, char separator) {
-  const auto at = rest.find(separator);
-  const std::string_view field = rest.substr(0, at);
-  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
-  return field;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   using namespace wraithen;
   using fuzz::Check;
-  const CompetitionType type = data[0] % 2 ? ctTeam : ctIndividual;
-  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string_view start = CutAt(rest, '\n');
-  const std::string_view taskText = CutAt(rest, '\0');
+  const auto [type, start, taskText, rest] = fuzz::CutGenerationInput(data, size);
 
   // The protocol as one text, read in one pass, as the window and the batch
   // hand it over.
