@@ -84,7 +84,8 @@ inline std::int32_t ReadInteger(std::string_view text) {
 inline std::int64_t ReadClockTime(std::string_view text) {
   std::string rest(text);
   const std::int64_t hours = ReadInteger(CutField(rest, ':'));
-  if (std::count(text.begin(), text.end(), ':') == 1) return hours * 3600 + ReadInteger(rest) * 60;
+  if (std::count(text.begin(), text.end(), ':') == 1)
+    return hours * 3600 + std::int64_t{ReadInteger(rest)} * 60;
   const std::int64_t minutes = ReadInteger(CutField(rest, ':'));
   const std::int64_t seconds = ReadInteger(rest);
   return hours * 3600 + minutes * 60 + seconds;
