@@ -16,6 +16,7 @@
 
 #include "batch/findings_output.h"
 #include "generation/phantom_generator.h"
+#include "generation/phrases.h"
 #include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
@@ -38,8 +39,8 @@ struct Options {
   CompetitionType type = ctNone;
   QString tasksPath;
   QString protocolPath;
-  QByteArray start = "09:00";
-  QByteArray name = "ZQ";
+  QByteArray start{DefaultStartTime.data(), static_cast<qsizetype>(DefaultStartTime.size())};
+  QByteArray name{DefaultPhantomsName.data(), static_cast<qsizetype>(DefaultPhantomsName.size())};
   std::optional<InputEncoding> encoding;  // read by what the file is without one
   std::optional<QString> outputPath;
   bool check = false;
@@ -80,6 +81,7 @@ struct OptionSpec {
   bool required;
   const char* help;
   Problem (*take)(Options& options, const std::string& value);
+  std::string_view fallback = {};  // the default the help names as %1
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -103,7 +105,7 @@ constexpr OptionSpec kOptions[] = {
        return std::nullopt;
      }},
     {"start", QT_TRANSLATE_NOOP("Batch", "TIME"), false,
-     QT_TRANSLATE_NOOP("Batch", "start time, hours:minutes[:seconds] (default 09:00)"),
+     QT_TRANSLATE_NOOP("Batch", "start time, hours:minutes[:seconds] (default %1)"),
      [](Options& o, const std::string& v) -> Problem {
        // The window reads any text as a time somehow ("9.00" as 9 seconds);
        // on a command line a mistyped time is refused instead.
@@ -113,13 +115,15 @@ constexpr OptionSpec kOptions[] = {
        }
        o.start = QByteArray::fromStdString(v);
        return std::nullopt;
-     }},
+     },
+     DefaultStartTime},
     {"name", QT_TRANSLATE_NOOP("Batch", "NAME"), false,
-     QT_TRANSLATE_NOOP("Batch", "name of the phantoms for the companion file (default ZQ)"),
+     QT_TRANSLATE_NOOP("Batch", "name of the phantoms for the companion file (default %1)"),
      [](Options& o, const std::string& v) -> Problem {
        o.name = ToCp1251(FromArgument(v));
        return std::nullopt;
-     }},
+     },
+     DefaultPhantomsName},
     {"encoding", "cp1251|utf-8", false,
      QT_TRANSLATE_NOOP("Batch",
                        "encoding of the input files; without it each file is read\n"
@@ -189,7 +193,9 @@ QString Usage() {
   for (const OptionSpec& option : kOptions) {
     QString line = u"  --"_qs + QLatin1StringView(option.name);
     line.resize(kHelpColumn, u' ');
-    line += Batch::tr(option.help).replace(u'\n', u'\n' + QString(kHelpColumn, u' '));
+    QString help = Batch::tr(option.help);
+    if (!option.fallback.empty()) help = help.arg(QLatin1StringView(option.fallback));
+    line += help.replace(u'\n', u'\n' + QString(kHelpColumn, u' '));
     usage += line + u'\n';
   }
   usage += u'\n' +

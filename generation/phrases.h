@@ -37,4 +37,9 @@ inline constexpr std::string_view TooManyTasksMessage =
     "\xd1\xeb\xe8\xf8\xea\xee\xec \xec\xed\xee\xe3\xee \xe7\xe0\xe4\xe0\xf7 "
     "(\xe1\xee\xeb\xfc\xf8\xe5 100).";
 
+// "09:00" and "ZQ": the default texts of the start-time and phantoms'-name
+// fields, which the batch command takes as its defaults too.
+inline constexpr std::string_view DefaultStartTime = "09:00";
+inline constexpr std::string_view DefaultPhantomsName = "ZQ";
+
 }  // namespace wraithen

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generation/phrases.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
@@ -180,14 +181,16 @@ void TForm1::CreateControls(QWidget* client) {
   fant = Place(new Memo(client), u"fant"_qs, {416, 32, 385, 409});
   GroupBox4 = Caption(client, u"GroupBox4"_qs, {416, 16, 385, 17}, u"Фантомы"_qs, fant);
 
-  Time = Place(new QLineEdit(u"09:00"_qs, client), u"Time"_qs, {8, 536, 161, 21});
+  Time = Place(new QLineEdit(QString::fromLatin1(DefaultStartTime), client), u"Time"_qs,
+               {8, 536, 161, 21});
   GroupBox5 =
       Caption(client, u"GroupBox5"_qs, {8, 520, 161, 17}, u"Время начала соревнования"_qs, Time);
 
   Button1 = Place(new PushButton(u"Сгенерировать фантомы"_qs, client), u"Button1"_qs,
                   {416, 464, 153, 25});
 
-  NameFant = Place(new QLineEdit(u"ZQ"_qs, client), u"NameFant"_qs, {8, 584, 161, 21});
+  NameFant = Place(new QLineEdit(QString::fromLatin1(DefaultPhantomsName), client), u"NameFant"_qs,
+                   {8, 584, 161, 21});
   GroupBox6 =
       Caption(client, u"GroupBox6"_qs, {8, 568, 161, 17}, u"Название фантомов"_qs, NameFant);
 

@@ -29,20 +29,12 @@
         <translation>ВРЕМЯ</translation>
     </message>
     <message>
-        <source>start time, hours:minutes[:seconds] (default 09:00)</source>
-        <translation>время начала, часы:минуты[:секунды] (по умолчанию 09:00)</translation>
-    </message>
-    <message>
         <source>--start must be hours:minutes[:seconds] in digits, not %1</source>
         <translation>--start должно быть цифрами часы:минуты[:секунды], а не %1</translation>
     </message>
     <message>
         <source>NAME</source>
         <translation>ИМЯ</translation>
-    </message>
-    <message>
-        <source>name of the phantoms for the companion file (default ZQ)</source>
-        <translation>имя фантомов для файла описания (по умолчанию ZQ)</translation>
     </message>
     <message>
         <source>encoding of the input files; without it each file is read
@@ -137,6 +129,14 @@ without it, or with -, the phantom lines go to standard output</source>
 as FILE:LINE:COLUMN: error|warning: TEXT</source>
         <translation>прочитать все строки и ничего не записывать: каждую находку вывести
 в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning: ТЕКСТ</translation>
+    </message>
+    <message>
+        <source>start time, hours:minutes[:seconds] (default %1)</source>
+        <translation>время начала, часы:минуты[:секунды] (по умолчанию %1)</translation>
+    </message>
+    <message>
+        <source>name of the phantoms for the companion file (default %1)</source>
+        <translation>имя фантомов для файла описания (по умолчанию %1)</translation>
     </message>
 </context>
 </TS>
