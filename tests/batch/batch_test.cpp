@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/cp1251.h"
+#include "tests/support/batch_run.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
 #include "tests/support/special_files.h"
@@ -12,7 +13,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,25 +21,15 @@ namespace {
 
 const QString kExamples = QStringLiteral(WRAITHEN_EXAMPLES_DIR);
 
+using test::BatchRun;
 using test::ReadBytes;
+using test::RunWith;
 using test::Write;
 
 // What the batch command writes for the samples, in both forms: the phantom
 // file and its companion, as the README and the package check know them.
 QByteArray Expected(const char* form, const char* file) {
   return ReadBytes(kExamples + "/expected/" + form + "/" + file);
-}
-
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-BatchRun RunWith(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunBatch(args, in, out, err);
-  return {status, out.str(), err.str()};
 }
 
 // The lines a refusal's standard error begins with: the message and how
