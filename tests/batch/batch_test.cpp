@@ -334,14 +334,17 @@ TEST_F(BatchTest, Utf8InputReadsTheSameWhereverItsPiecesEnd) {
   EXPECT_TRUE(run.out == phantoms);  // a megabyte of text, not to be printed
 }
 
-TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
+// The line's cut reaches the batch (its boundary is the logic's, tested
+// there), counted in characters of a UTF-8 input, not in its bytes.
+TEST_F(BatchTest, CutsLongLinesByCharacters) {
   Write(dir_.filePath("tasks.txt"), "Sum\r\n");
   const QByteArray head =
       QByteArray::fromStdString("1 09:00:00 1 1 A(" + test::kMarker + "C) Sum 5 ");
   const QByteArray phrase = QByteArray::fromStdString(test::kAllTests);
-  const QByteArray fits = head + QByteArray(4096 - head.size() - phrase.size(), '.') + phrase;
-  const QByteArray cut = head + QByteArray(4097 - head.size() - phrase.size(), '.') + phrase;
-  Write(dir_.filePath("protocol.txt"), fits + "\r\n" + cut + "\r\n");
+  // 3000 letters of two bytes each in UTF-8; 5000 periods, far past the cut.
+  const QByteArray fits = head + QByteArray(3000, '\xe6') + phrase;
+  const QByteArray cut = head + QByteArray(5000, '.') + phrase;
+  Write(dir_.filePath("protocol.txt"), FromCp1251(fits + "\r\n" + cut + "\r\n").toUtf8());
   const BatchRun run =
       RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
@@ -422,28 +425,18 @@ TEST_F(BatchTest, AFailedWriteNamesTheFile) {
   EXPECT_NE(run.err.find("Не удалось записать файл " + shown + ": "), std::string::npos) << run.err;
 }
 
-// Names that would lose the phantoms or name them wrongly in the companion
-// are refused before anything is written.
-TEST_F(BatchTest, RefusesOutputNamesThatLoseThePhantoms) {
-  const struct {
-    const char* type;
-    const char* name;
-    const char* message;
-  } cases[] = {
-      {"team", "fantoms.cfg", "Файл фантомов не может называться fantoms.cfg."},
-      {"individual", "PFANTOMS.CFG", "Файл фантомов не может называться pfantoms.cfg."},
-      {"team", "Fantoms.Cfg", "Файл фантомов не может называться fantoms.cfg."},
-      {"team", "fantoms.cfg.", "Файл фантомов не может называться fantoms.cfg."},
-      {"team", "итог☃.txt",
-       "Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."},
-  };
-  for (const auto& c : cases) {
-    const BatchRun refused = RunWith(
-        {"--type", c.type, "--tasks", Tasks(), "--protocol", Protocol(), "--output", Path(c.name)});
-    EXPECT_EQ(refused.status, kExitCannotRun) << c.name;
-    EXPECT_EQ(refused.err, std::string("wraithen-batch: ") + c.message + "\n");
-    EXPECT_EQ(Files(), QStringList()) << c.name;
-  }
+// A refused name reaches the batch as its message, before anything is
+// written (the names refused are io's to test), with the argument's every
+// character kept for the refusal.
+TEST_F(BatchTest, RefusesAnOutputNameThatLosesThePhantoms) {
+  const BatchRun refused = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
+                                    "--output", Path("итог☃.txt")});
+  EXPECT_EQ(refused.status, kExitCannotRun);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "wraithen-batch: Имя файла фантомов итог☃.txt нельзя записать в кодировке "
+            "Windows-1251.\n");
+  EXPECT_EQ(Files(), QStringList());
 }
 
 #ifndef _WIN32

@@ -638,32 +638,17 @@ class Unit1Test : public QObject {
              QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
   }
 
-  // Names that would lose the phantoms or that the companion cannot name
-  // are refused with one message, and nothing is written.
-  void refusesANameThatLosesThePhantoms_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message");
-    const QString companion = u"Файл фантомов не может называться %1."_qs;
-    QTest::newRow("individual, upper case")
-        << 1 << u"PFANTOMS.CFG"_qs << companion.arg(u"pfantoms.cfg"_qs);
-    QTest::newRow("team, mixed case") << 0 << u"Fantoms.Cfg"_qs << companion.arg(u"fantoms.cfg"_qs);
-    QTest::newRow("team, a dot after")
-        << 0 << u"fantoms.cfg."_qs << companion.arg(u"fantoms.cfg"_qs);
-    QTest::newRow("outside Windows-1251")
-        << 0 << u"итог☃.txt"_qs
-        << u"Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."_qs;
-  }
+  // A refused name reaches Save as one message, and nothing is written (the
+  // names refused are io's to test); the companion's name follows the type
+  // that Generate fixed.
   void refusesANameThatLosesThePhantoms() {
-    QFETCH(int, type);
-    QFETCH(QString, name);
-    QFETCH(QString, message);
     FillExample();
-    ChooseType(type);
+    ChooseType(1);
     Click(form_->Button1);
-    dialogs_.answers = {Path(name)};
+    dialogs_.answers = {Path(u"PFANTOMS.CFG"_qs)};
     QVERIFY(ChooseMenu(form_->N1));
-    QCOMPARE(dialogs_.MessageTexts(), QStringList{message});
+    QCOMPARE(dialogs_.MessageTexts(),
+             QStringList{u"Файл фантомов не может называться pfantoms.cfg."_qs});
     QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
   }
 
