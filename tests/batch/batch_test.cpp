@@ -13,6 +13,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -456,13 +458,73 @@ TEST_F(BatchTest, RefusesToReplaceANamedPipe) {
 }
 #endif
 
-TEST_F(BatchTest, PrintsHelpAndVersion) {
+// The help lists every option the command takes once, in its list and, for
+// those that take a value, in the synopsis (bracketed when it may be left
+// out), and ends with what each exit status means.
+TEST_F(BatchTest, PrintsHelp) {
+  const struct {
+    const char* name;
+    const char* synopsis;  // none for a flag
+  } options[] = {
+      {"type", "--type team|individual"},
+      {"tasks", "--tasks FILE"},
+      {"protocol", "--protocol FILE"},
+      {"start", "[--start TIME]"},
+      {"name", "[--name NAME]"},
+      {"encoding", "[--encoding cp1251|utf-8]"},
+      {"output", "[--output FILE]"},
+      {"check", nullptr},
+      {"help", nullptr},
+      {"version", nullptr},
+  };
   const BatchRun help = RunWith({"--help"});
   EXPECT_EQ(help.status, kExitOk);
-  EXPECT_EQ(help.out.rfind("Usage: wraithen-batch", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(RunWith({"-h"}).out, help.out);
+  ASSERT_EQ(help.out.rfind("Usage: wraithen-batch ", 0), 0u) << help.out;
+
+  std::vector<std::string> lines;
+  std::istringstream shown(help.out);
+  for (std::string line; std::getline(shown, line);) lines.push_back(line);
+  std::string synopsis;
+  for (const std::string& line : lines) {
+    if (line.empty()) break;
+    synopsis += " " + line.substr(line.find_first_not_of(' ')) + " ";
+  }
+  const auto count = [](const std::string& text, const std::string& word) {
+    int found = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
+    return found;
+  };
+  std::size_t optionLines = 0;
+  for (const std::string& line : lines) optionLines += line.starts_with("  --");
+  EXPECT_EQ(optionLines, std::size(options)) << help.out;
+  for (const auto& option : options) {
+    const std::string flag = std::string("--") + option.name;
+    int listed = 0;
+    for (const std::string& line : lines) listed += line.starts_with("  " + flag + " ");
+    EXPECT_EQ(listed, 1) << flag;
+    EXPECT_EQ(count(synopsis, flag + " "), option.synopsis ? 1 : 0) << flag << " in" << synopsis;
+    if (option.synopsis) {
+      EXPECT_EQ(count(synopsis, std::string(" ") + option.synopsis + " "), 1)
+          << option.synopsis << " in" << synopsis;
+    }
+    // Every option listed is one the command takes.
+    EXPECT_EQ(RunWith({flag}).err.find("unknown option"), std::string::npos) << flag;
+  }
+  const std::string statuses =
+      "Exit status: " + std::to_string(kExitOk) + " done, " + std::to_string(kExitInputRefused) +
+      " a protocol line or the task list was refused,\n" + std::to_string(kExitCannotRun) +
+      " bad usage, an unreadable input file or a failed write.\n";
+  ASSERT_GE(help.out.size(), statuses.size());
+  EXPECT_EQ(help.out.substr(help.out.size() - statuses.size()), statuses);
+}
+
+TEST_F(BatchTest, PrintsTheProjectsVersion) {
   const BatchRun version = RunWith({"--version"});
   EXPECT_EQ(version.status, kExitOk);
-  EXPECT_EQ(version.out.rfind("wraithen-batch ", 0), 0u);
+  EXPECT_EQ(version.out, "wraithen-batch " WRAITHEN_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 // What a run found, one finding a line as compilers print them: --check on
