@@ -60,9 +60,9 @@ class BatchTest : public testing::Test {
 TEST_F(BatchTest, PrintsTheExampleInBothForms) {
   for (const char* type : {"team", "individual"}) {
     const BatchRun run = RunWith({"--type", type, "--tasks", Tasks(), "--protocol", Protocol()});
-    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.status, kExitOk) << type << ": " << run.err;
     EXPECT_EQ(QByteArray::fromStdString(run.out), Expected(type, "phantoms.txt")) << type;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "") << type;
   }
 }
 
@@ -97,11 +97,13 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
                                      "--protocol", Protocol(),
                                      "--output",   dir.filePath("phantoms.txt").toStdString()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::string extra;
+    for (const std::string& arg : c.extra) extra += " " + arg;
     const BatchRun run = RunWith(args);
-    EXPECT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadBytes(dir.filePath("phantoms.txt")), c.phantoms);
-    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText);
+    EXPECT_EQ(run.status, kExitOk) << extra << ": " << run.err;
+    EXPECT_EQ(run.out, "") << extra;
+    EXPECT_EQ(ReadBytes(dir.filePath("phantoms.txt")), c.phantoms) << extra;
+    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText) << extra;
   }
 }
 
@@ -129,7 +131,7 @@ TEST_F(BatchTest, RefusesAStartTimeNotWrittenAsHoursAndMinutes) {
     const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
                                   "--start", start, "--output", Path("out.txt")});
     EXPECT_EQ(run.status, kExitCannotRun) << start;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "") << start;
     EXPECT_EQ(run.err.rfind(std::string("wraithen-batch: --start must be "
                                         "hours:minutes[:seconds] in digits, not ") +
                                 start + "\n\nUsage: ",
@@ -412,7 +414,7 @@ TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
   for (const auto& c : cases) {
     const BatchRun run = RunWith(c.args);
     EXPECT_EQ(run.status, kExitCannotRun) << c.message;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "") << c.message;
     EXPECT_NE(run.err.find("wraithen-batch: " + c.message), std::string::npos) << run.err;
   }
 }

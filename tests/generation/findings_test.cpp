@@ -340,8 +340,9 @@ TEST_P(KeepsTheRunsOwnResult, TextAndMessage) {
     const std::string taskText = W(c.tasks);
     const test::Generated alone =
         test::RebuildAndGenerate(tasks, SplitLines(taskText), protocol, W(c.start), type);
-    EXPECT_EQ(run.text, alone.text);
-    EXPECT_EQ(run.report.result.failure(), alone.failure);
+    const char* form = type == ctTeam ? "team" : "individual";
+    EXPECT_EQ(run.text, alone.text) << form;
+    EXPECT_EQ(run.report.result.failure(), alone.failure) << form;
   }
 }
 

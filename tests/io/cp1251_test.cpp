@@ -221,7 +221,7 @@ TEST(Cp1251, Utf8InPiecesReadsAsTheWhole) {
   };
   for (const QByteArray& input : inputs) {
     const QByteArray whole = Utf8ToCp1251(input, input.size());
-    EXPECT_EQ(whole, LinesToCp1251(QString::fromUtf8(input)));
+    EXPECT_EQ(whole, LinesToCp1251(QString::fromUtf8(input))) << input.toHex().toStdString();
     for (qsizetype piece = 0; piece <= input.size(); ++piece)
       EXPECT_EQ(Utf8ToCp1251(input, piece), whole) << input.toHex().toStdString() << " " << piece;
   }
