@@ -32,6 +32,7 @@
 #include "tests/support/files.h"
 #include "tests/support/message_box.h"
 #include "tests/support/protocol.h"
+#include "tests/support/shown_form.h"
 
 namespace wraithen {
 namespace {
@@ -59,11 +60,7 @@ class Unit1Test : public QObject {
 
   void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-  void ChooseType(int row) {
-    QListWidget* list = form_->TOlymp;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-  }
+  void ChooseType(int row) { test::ChooseType(*form_, row); }
 
   // Types `text` key by key; QTest::keyClicks takes Latin-1 only.
   void Type(QWidget* widget, const QString& text) {
@@ -108,10 +105,7 @@ class Unit1Test : public QObject {
 
  private slots:
   void init() {
-    dialogs_ = test::FakeDialogs();
-    form_ = std::make_unique<TForm1>(&dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(test::ShowNewForm(form_, dialogs_));
     QVERIFY(dir_.isValid());
   }
   void cleanup() {
