@@ -633,13 +633,13 @@ class Unit1Test : public QObject {
   }
 
   // A refused name reaches Save as one message, and nothing is written (the
-  // names refused are io's to test); the companion's name follows the type
-  // that Generate fixed.
+  // names refused, in every letter case, are io's to test); the companion's
+  // name follows the type that Generate fixed.
   void refusesANameThatLosesThePhantoms() {
     FillExample();
     ChooseType(1);
     Click(form_->Button1);
-    dialogs_.answers = {Path(u"PFANTOMS.CFG"_qs)};
+    dialogs_.answers = {Path(u"pfantoms.cfg"_qs)};
     QVERIFY(ChooseMenu(form_->N1));
     QCOMPARE(dialogs_.MessageTexts(),
              QStringList{u"Файл фантомов не может называться pfantoms.cfg."_qs});
