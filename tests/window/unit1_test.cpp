@@ -119,8 +119,8 @@ class Unit1Test : public QObject {
     QCOMPARE(form_->frameGeometry(), QRect(230, 60, 833, 695));
     QCOMPARE(form_->competitionType(), ctNone);
     for (Memo* memo : {form_->Log, form_->tasks, form_->fant}) {
-      QVERIFY(memo->document()->isEmpty());
-      QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+      QVERIFY2(memo->document()->isEmpty(), qPrintable(memo->objectName()));
+      QVERIFY2(memo->lineWrapMode() == QPlainTextEdit::NoWrap, qPrintable(memo->objectName()));
     }
     QCOMPARE(form_->Time->text(), u"09:00"_qs);
     QCOMPARE(form_->NameFant->text(), u"ZQ"_qs);
@@ -234,7 +234,7 @@ class Unit1Test : public QObject {
     QCOMPARE(items[1], form_->Exit1);
     QCOMPARE(form_->N1->text(), u"&Сохранить"_qs);
     QCOMPARE(form_->Exit1->text(), u"В&ыход"_qs);
-    for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
+    for (QAction* item : items) QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
   }
 
   // Tab walks the controls in the table's order and from the last back to
@@ -246,14 +246,24 @@ class Unit1Test : public QObject {
     const QList<QWidget*> order = {
         form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
         form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
+    // Which control has the focus where `expected` should, when another does.
+    const auto focusFault = [](const QWidget* expected) {
+      const auto name = [](const QWidget* widget) {
+        return widget ? widget->metaObject()->className() + u" "_qs + widget->objectName()
+                      : u"nothing"_qs;
+      };
+      return name(QApplication::focusWidget()) + u" has the focus, not "_qs + name(expected);
+    };
     form_->Log->setFocus();
     for (qsizetype i = 1; i <= order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
+      QVERIFY2(QApplication::focusWidget() == order[i % order.size()],
+               qPrintable(u"Tab: "_qs + focusFault(order[i % order.size()])));
     }
     for (qsizetype i = order.size(); i-- > 0;) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-      QCOMPARE(QApplication::focusWidget(), order[i]);
+      QVERIFY2(QApplication::focusWidget() == order[i],
+               qPrintable(u"Shift+Tab: "_qs + focusFault(order[i])));
     }
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
       if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
