@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/cp1251.h"
+#include "tests/support/batch_run.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
 #include "tests/support/special_files.h"
@@ -12,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,25 +23,15 @@ namespace {
 
 const QString kExamples = QStringLiteral(WRAITHEN_EXAMPLES_DIR);
 
+using test::BatchRun;
 using test::ReadBytes;
+using test::RunWith;
 using test::Write;
 
 // What the batch command writes for the samples, in both forms: the phantom
 // file and its companion, as the README and the package check know them.
 QByteArray Expected(const char* form, const char* file) {
   return ReadBytes(kExamples + "/expected/" + form + "/" + file);
-}
-
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-BatchRun RunWith(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunBatch(args, in, out, err);
-  return {status, out.str(), err.str()};
 }
 
 // The lines a refusal's standard error begins with: the message and how
@@ -68,9 +60,9 @@ class BatchTest : public testing::Test {
 TEST_F(BatchTest, PrintsTheExampleInBothForms) {
   for (const char* type : {"team", "individual"}) {
     const BatchRun run = RunWith({"--type", type, "--tasks", Tasks(), "--protocol", Protocol()});
-    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.status, kExitOk) << type << ": " << run.err;
     EXPECT_EQ(QByteArray::fromStdString(run.out), Expected(type, "phantoms.txt")) << type;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "") << type;
   }
 }
 
@@ -105,11 +97,13 @@ TEST_F(BatchTest, WritesThePhantomFileAndItsCompanion) {
                                      "--protocol", Protocol(),
                                      "--output",   dir.filePath("phantoms.txt").toStdString()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::string extra;
+    for (const std::string& arg : c.extra) extra += " " + arg;
     const BatchRun run = RunWith(args);
-    EXPECT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadBytes(dir.filePath("phantoms.txt")), c.phantoms);
-    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText);
+    EXPECT_EQ(run.status, kExitOk) << extra << ": " << run.err;
+    EXPECT_EQ(run.out, "") << extra;
+    EXPECT_EQ(ReadBytes(dir.filePath("phantoms.txt")), c.phantoms) << extra;
+    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), c.companionText) << extra;
   }
 }
 
@@ -137,7 +131,7 @@ TEST_F(BatchTest, RefusesAStartTimeNotWrittenAsHoursAndMinutes) {
     const BatchRun run = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
                                   "--start", start, "--output", Path("out.txt")});
     EXPECT_EQ(run.status, kExitCannotRun) << start;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "") << start;
     EXPECT_EQ(run.err.rfind(std::string("wraithen-batch: --start must be "
                                         "hours:minutes[:seconds] in digits, not ") +
                                 start + "\n\nUsage: ",
@@ -344,14 +338,17 @@ TEST_F(BatchTest, Utf8InputReadsTheSameWhereverItsPiecesEnd) {
   EXPECT_TRUE(run.out == phantoms);  // a megabyte of text, not to be printed
 }
 
-TEST_F(BatchTest, ReadsAtMost4096CharactersOfALine) {
+// The line's cut reaches the batch (its boundary is the logic's, tested
+// there), counted in characters of a UTF-8 input, not in its bytes.
+TEST_F(BatchTest, CutsLongLinesByCharacters) {
   Write(dir_.filePath("tasks.txt"), "Sum\r\n");
   const QByteArray head =
       QByteArray::fromStdString("1 09:00:00 1 1 A(" + test::kMarker + "C) Sum 5 ");
   const QByteArray phrase = QByteArray::fromStdString(test::kAllTests);
-  const QByteArray fits = head + QByteArray(4096 - head.size() - phrase.size(), '.') + phrase;
-  const QByteArray cut = head + QByteArray(4097 - head.size() - phrase.size(), '.') + phrase;
-  Write(dir_.filePath("protocol.txt"), fits + "\r\n" + cut + "\r\n");
+  // 3000 letters of two bytes each in UTF-8; 5000 periods, far past the cut.
+  const QByteArray fits = head + QByteArray(3000, '\xe6') + phrase;
+  const QByteArray cut = head + QByteArray(5000, '.') + phrase;
+  Write(dir_.filePath("protocol.txt"), FromCp1251(fits + "\r\n" + cut + "\r\n").toUtf8());
   const BatchRun run =
       RunWith({"--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Path("protocol.txt")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
@@ -417,7 +414,7 @@ TEST_F(BatchTest, ReportsBadUsageAndUnreadableInput) {
   for (const auto& c : cases) {
     const BatchRun run = RunWith(c.args);
     EXPECT_EQ(run.status, kExitCannotRun) << c.message;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "") << c.message;
     EXPECT_NE(run.err.find("wraithen-batch: " + c.message), std::string::npos) << run.err;
   }
 }
@@ -432,28 +429,18 @@ TEST_F(BatchTest, AFailedWriteNamesTheFile) {
   EXPECT_NE(run.err.find("Не удалось записать файл " + shown + ": "), std::string::npos) << run.err;
 }
 
-// Names that would lose the phantoms or name them wrongly in the companion
-// are refused before anything is written.
-TEST_F(BatchTest, RefusesOutputNamesThatLoseThePhantoms) {
-  const struct {
-    const char* type;
-    const char* name;
-    const char* message;
-  } cases[] = {
-      {"team", "fantoms.cfg", "Файл фантомов не может называться fantoms.cfg."},
-      {"individual", "PFANTOMS.CFG", "Файл фантомов не может называться pfantoms.cfg."},
-      {"team", "Fantoms.Cfg", "Файл фантомов не может называться fantoms.cfg."},
-      {"team", "fantoms.cfg.", "Файл фантомов не может называться fantoms.cfg."},
-      {"team", "итог☃.txt",
-       "Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."},
-  };
-  for (const auto& c : cases) {
-    const BatchRun refused = RunWith(
-        {"--type", c.type, "--tasks", Tasks(), "--protocol", Protocol(), "--output", Path(c.name)});
-    EXPECT_EQ(refused.status, kExitCannotRun) << c.name;
-    EXPECT_EQ(refused.err, std::string("wraithen-batch: ") + c.message + "\n");
-    EXPECT_EQ(Files(), QStringList()) << c.name;
-  }
+// A refused name reaches the batch as its message, before anything is
+// written (the names refused are io's to test), with the argument's every
+// character kept for the refusal.
+TEST_F(BatchTest, RefusesAnOutputNameThatLosesThePhantoms) {
+  const BatchRun refused = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol", Protocol(),
+                                    "--output", Path("итог☃.txt")});
+  EXPECT_EQ(refused.status, kExitCannotRun);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "wraithen-batch: Имя файла фантомов итог☃.txt нельзя записать в кодировке "
+            "Windows-1251.\n");
+  EXPECT_EQ(Files(), QStringList());
 }
 
 #ifndef _WIN32
@@ -473,13 +460,73 @@ TEST_F(BatchTest, RefusesToReplaceANamedPipe) {
 }
 #endif
 
-TEST_F(BatchTest, PrintsHelpAndVersion) {
+// The help lists every option the command takes once, in its list and, for
+// those that take a value, in the synopsis (bracketed when it may be left
+// out), and ends with what each exit status means.
+TEST_F(BatchTest, PrintsHelp) {
+  const struct {
+    const char* name;
+    const char* synopsis;  // none for a flag
+  } options[] = {
+      {"type", "--type team|individual"},
+      {"tasks", "--tasks FILE"},
+      {"protocol", "--protocol FILE"},
+      {"start", "[--start TIME]"},
+      {"name", "[--name NAME]"},
+      {"encoding", "[--encoding cp1251|utf-8]"},
+      {"output", "[--output FILE]"},
+      {"check", nullptr},
+      {"help", nullptr},
+      {"version", nullptr},
+  };
   const BatchRun help = RunWith({"--help"});
   EXPECT_EQ(help.status, kExitOk);
-  EXPECT_EQ(help.out.rfind("Usage: wraithen-batch", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(RunWith({"-h"}).out, help.out);
+  ASSERT_EQ(help.out.rfind("Usage: wraithen-batch ", 0), 0u) << help.out;
+
+  std::vector<std::string> lines;
+  std::istringstream shown(help.out);
+  for (std::string line; std::getline(shown, line);) lines.push_back(line);
+  std::string synopsis;
+  for (const std::string& line : lines) {
+    if (line.empty()) break;
+    synopsis += " " + line.substr(line.find_first_not_of(' ')) + " ";
+  }
+  const auto count = [](const std::string& text, const std::string& word) {
+    int found = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
+    return found;
+  };
+  std::size_t optionLines = 0;
+  for (const std::string& line : lines) optionLines += line.starts_with("  --");
+  EXPECT_EQ(optionLines, std::size(options)) << help.out;
+  for (const auto& option : options) {
+    const std::string flag = std::string("--") + option.name;
+    int listed = 0;
+    for (const std::string& line : lines) listed += line.starts_with("  " + flag + " ");
+    EXPECT_EQ(listed, 1) << flag;
+    EXPECT_EQ(count(synopsis, flag + " "), option.synopsis ? 1 : 0) << flag << " in" << synopsis;
+    if (option.synopsis) {
+      EXPECT_EQ(count(synopsis, std::string(" ") + option.synopsis + " "), 1)
+          << option.synopsis << " in" << synopsis;
+    }
+    // Every option listed is one the command takes.
+    EXPECT_EQ(RunWith({flag}).err.find("unknown option"), std::string::npos) << flag;
+  }
+  const std::string statuses =
+      "Exit status: " + std::to_string(kExitOk) + " done, " + std::to_string(kExitInputRefused) +
+      " a protocol line or the task list was refused,\n" + std::to_string(kExitCannotRun) +
+      " bad usage, an unreadable input file or a failed write.\n";
+  ASSERT_GE(help.out.size(), statuses.size());
+  EXPECT_EQ(help.out.substr(help.out.size() - statuses.size()), statuses);
+}
+
+TEST_F(BatchTest, PrintsTheProjectsVersion) {
   const BatchRun version = RunWith({"--version"});
   EXPECT_EQ(version.status, kExitOk);
-  EXPECT_EQ(version.out.rfind("wraithen-batch ", 0), 0u);
+  EXPECT_EQ(version.out, "wraithen-batch " WRAITHEN_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 // What a run found, one finding a line as compilers print them: --check on

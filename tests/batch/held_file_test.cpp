@@ -7,25 +7,21 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sstream>
 #include <string>
 
+#include "tests/support/batch_run.h"
 #include "tests/support/files.h"
 #include "tests/support/held_file.h"
 
 namespace wraithen {
 namespace {
 
+using test::BatchRun;
 using test::ReadBytes;
 
 const QString kExamples = QStringLiteral(WRAITHEN_EXAMPLES_DIR);
 const QByteArray kEarlierPhantoms = "00:01:00,Earlier_ZQ1,---,---,1,Ok,1\r\n";
 const QByteArray kEarlierCompanion = "Earlier\r\nearlier.txt\r\n";
-
-struct BatchRun {
-  int status;
-  std::string err;
-};
 
 class HeldFileTest : public testing::Test {
  protected:
@@ -43,15 +39,12 @@ class HeldFileTest : public testing::Test {
 
   // The README's example, written to phantoms.txt with the default name.
   BatchRun Run() const {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status =
-        RunBatch({"--type", "team", "--tasks", (kExamples + "/tasks.txt").toStdString(),
-                  "--protocol", (kExamples + "/protocol.txt").toStdString(), "--output",
-                  Path("phantoms.txt").toStdString()},
-                 in, out, err);
-    EXPECT_EQ(out.str(), "");
-    return {status, err.str()};
+    const BatchRun run =
+        test::RunWith({"--type", "team", "--tasks", (kExamples + "/tasks.txt").toStdString(),
+                       "--protocol", (kExamples + "/protocol.txt").toStdString(), "--output",
+                       Path("phantoms.txt").toStdString()});
+    EXPECT_EQ(run.out, "");
+    return run;
   }
 
   // Holds `held` while the example is written, then lets it go: the write

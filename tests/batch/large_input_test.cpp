@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/batch_run.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace wraithen {
@@ -63,18 +63,14 @@ class LargeInputTest : public testing::Test {
   void Write(const char* name, const QByteArray& bytes) { test::Write(dir_.filePath(name), bytes); }
 
   // Runs on `protocol` for a team competition, the phantom file in `out.txt`.
-  int Run(const QByteArray& protocol, std::string& err) {
+  test::BatchRun Run(const QByteArray& protocol) {
     Write("protocol.txt", protocol);
-    std::istringstream in;
-    std::ostringstream out, errors;
-    const int status =
-        RunBatch({"--type", "team", "--tasks", dir_.filePath("tasks.txt").toStdString(),
-                  "--protocol", dir_.filePath("protocol.txt").toStdString(), "--output",
-                  dir_.filePath("out.txt").toStdString()},
-                 in, out, errors);
-    EXPECT_EQ(out.str(), "");
-    err = errors.str();
-    return status;
+    const test::BatchRun run =
+        test::RunWith({"--type", "team", "--tasks", dir_.filePath("tasks.txt").toStdString(),
+                       "--protocol", dir_.filePath("protocol.txt").toStdString(), "--output",
+                       dir_.filePath("out.txt").toStdString()});
+    EXPECT_EQ(run.out, "");
+    return run;
   }
 
   qsizetype OutputLines() {
@@ -86,20 +82,22 @@ class LargeInputTest : public testing::Test {
 };
 
 TEST_F(LargeInputTest, RandomBytesGiveOneMessage) {
-  std::string err;
-  EXPECT_EQ(Run(RandomBytes(), err), kExitInputRefused);
-  EXPECT_EQ(err.rfind("Ошибка в строке ", 0), 0u) << err;
+  const test::BatchRun run = Run(RandomBytes());
+  EXPECT_EQ(run.status, kExitInputRefused);
+  EXPECT_EQ(run.err.rfind("Ошибка в строке ", 0), 0u) << run.err;
   EXPECT_EQ(OutputLines(), -1);
 }
 
 TEST_F(LargeInputTest, NulBytesAreOrdinaryCharacters) {
-  std::string err;
-  EXPECT_EQ(Run(QByteArray(kSize, '\0'), err), kExitInputRefused);
-  EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Ошибка в строке 0 (переход через 00:00).\n");
+  const test::BatchRun nuls = Run(QByteArray(kSize, '\0'));
+  EXPECT_EQ(nuls.status, kExitInputRefused);
+  EXPECT_EQ(nuls.err.substr(0, nuls.err.find('\n') + 1),
+            "Ошибка в строке 0 (переход через 00:00).\n");
 
   const QByteArray name("Nul\0Name", 8);
   const QByteArray protocol = Protocol(200, name);
-  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  const test::BatchRun run = Run(protocol);
+  ASSERT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(OutputLines(), protocol.count("\r\n"));
   QFile file(dir_.filePath("out.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -107,16 +105,16 @@ TEST_F(LargeInputTest, NulBytesAreOrdinaryCharacters) {
 }
 
 TEST_F(LargeInputTest, AWholeProtocolGivesALineEach) {
-  std::string err;
   const QByteArray protocol = Protocol(0);
-  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  const test::BatchRun run = Run(protocol);
+  ASSERT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(OutputLines(), protocol.count("\r\n"));
 }
 
 TEST_F(LargeInputTest, LinesFarOver4096CharactersAreCut) {
-  std::string err;
   const QByteArray protocol = Protocol(1 << 20);
-  ASSERT_EQ(Run(protocol, err), kExitOk) << err;
+  const test::BatchRun run = Run(protocol);
+  ASSERT_EQ(run.status, kExitOk) << run.err;
   ASSERT_EQ(OutputLines(), protocol.count("\r\n"));
   // The verdict phrase lies past the cut: every line is Bad.
   QFile file(dir_.filePath("out.txt"));

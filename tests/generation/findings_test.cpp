@@ -304,6 +304,19 @@ TEST(ChecksTheWholeProtocol, TellsTheOtherUnreadableLines) {
   EXPECT_TRUE(run.text.empty());
 }
 
+// A good line for task Sum whose verdict phrase ends at character `column`
+// (counted as the logic counts them, one a Windows-1251 byte).
+std::u8string VerdictEndingAt(std::size_t column) {
+  const std::u8string head = Line(u8"1", u8"09:00:00", u8"A", u8"Sum 5 ");
+  const auto characters = [](std::u8string_view text) {
+    std::size_t count = 0;
+    for (const char8_t c : text) count += (c & 0xc0) != 0x80;
+    return count;
+  };
+  return head + std::u8string(column - characters(head) - characters(kOk), u8'.') +
+         std::u8string(kOk);
+}
+
 struct SameResultCase {
   const char* what;
   std::u8string tasks;
@@ -327,8 +340,9 @@ TEST_P(KeepsTheRunsOwnResult, TextAndMessage) {
     const std::string taskText = W(c.tasks);
     const test::Generated alone =
         test::RebuildAndGenerate(tasks, SplitLines(taskText), protocol, W(c.start), type);
-    EXPECT_EQ(run.text, alone.text);
-    EXPECT_EQ(run.report.result.failure(), alone.failure);
+    const char* form = type == ctTeam ? "team" : "individual";
+    EXPECT_EQ(run.text, alone.text) << form;
+    EXPECT_EQ(run.report.result.failure(), alone.failure) << form;
   }
 }
 
@@ -346,6 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {Line(u8"1", u8"09:10:00", u8"A", u8"Sum 1"), u8"header", u8""},
                        u8"09:00"},
         SameResultCase{"an empty protocol", u8"Sum", {}, u8"09:00"},
+        // The phrase counts in the first line and is cut off the second.
+        SameResultCase{"verdicts at the line's cut",
+                       u8"Sum",
+                       {VerdictEndingAt(kMaxLineLength), VerdictEndingAt(kMaxLineLength + 1)},
+                       u8"09:00"},
         SameResultCase{
             "too many tasks",
             u8"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21"

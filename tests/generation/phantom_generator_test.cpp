@@ -330,16 +330,18 @@ TEST(GeneratePhantoms, ReadsAt4096CharactersOfALine) {
   ASSERT_EQ(fits.size(), kMaxLineLength);
   const std::string ok = "00:00:00,N_ZQ1,---,---,1,Ok,7\r\n";
   const struct {
+    const char* name;
     std::string text;
     std::string expected;
   } cases[] = {
-      {fits, ok},
-      {fits + "\r\n" + fits + "\r", ok + ok},
-      {fits + "y\n", ok},  // the 4097th character is not read
-      {front + "x" + fits.substr(front.size()), "00:00:00,N_ZQ1,---,---,1,Bad,7\r\n"},
+      {"the phrase ends the line", fits, ok},
+      {"two such lines", fits + "\r\n" + fits + "\r", ok + ok},
+      {"the 4097th character is not read", fits + "y\n", ok},
+      {"the phrase a character past the cut", front + "x" + fits.substr(front.size()),
+       "00:00:00,N_ZQ1,---,---,1,Bad,7\r\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Generate(c.text, "09:00", ctTeam, tasks).text, c.expected);
+    EXPECT_EQ(Generate(c.text, "09:00", ctTeam, tasks).text, c.expected) << c.name;
   }
 }
 

@@ -40,10 +40,14 @@ TEST(SplitLines, ReadsAtMost4096CharactersOfALine) {
   EXPECT_EQ(lines[2], "z");
 }
 
-std::vector<std::string> CursorLines(std::string_view text) {
+// The cursor's lines, read by the form that also tells look-alike bytes when
+// `lookAlikes` (the form a whole run reads with).
+std::vector<std::string> CursorLines(std::string_view text, bool lookAlikes = false) {
   std::vector<std::string> lines;
   LineCursor cursor(text);
-  for (std::string_view line; cursor.Next(line);) lines.emplace_back(line);
+  std::string_view line;
+  bool lookAlike = false;
+  while (lookAlikes ? cursor.Next(line, lookAlike) : cursor.Next(line)) lines.emplace_back(line);
   return lines;
 }
 
@@ -67,9 +71,9 @@ std::vector<std::string> LinesByCharacter(std::string_view text) {
   return lines;
 }
 
-// SplitLines and the cursor read lines as the rule reads them, on texts of up to 8 pieces CR, LF,
-// CR LF and "a", so that a break lands at every place where the word-at-a-time search changes
-// words, and lines of about 4096 characters.
+// SplitLines and the cursor's two forms read lines as the rule reads them, on texts of up to 8
+// pieces CR, LF, CR LF and "a", so that a break lands at every place where the word-at-a-time
+// search changes words, and lines of about 4096 characters.
 TEST(LineCursor, ReadsLinesAsTheRuleSays) {
   const std::string_view pieces[] = {"\r", "\n", "\r\n", "a"};
   std::vector<std::string> texts;
@@ -92,6 +96,7 @@ TEST(LineCursor, ReadsLinesAsTheRuleSays) {
     const auto split = SplitLines(text);
     ASSERT_EQ(std::vector<std::string>(split.begin(), split.end()), expected) << '"' << text << '"';
     ASSERT_EQ(CursorLines(text), expected) << '"' << text << '"';
+    ASSERT_EQ(CursorLines(text, /*lookAlikes=*/true), expected) << '"' << text << '"';
   }
 }
 

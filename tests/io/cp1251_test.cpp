@@ -8,13 +8,8 @@
 
 #include <cstring>
 
-#include "io/memo_lines.h"
-#include "tests/support/cp1251.h"
-
 namespace wraithen {
 namespace {
-
-using test::ReadMemoLines;
 
 // One code point as text (QString::fromUcs4 would drop a U+FEFF).
 QString CodePoint(char32_t cp) {
@@ -226,7 +221,7 @@ TEST(Cp1251, Utf8InPiecesReadsAsTheWhole) {
   };
   for (const QByteArray& input : inputs) {
     const QByteArray whole = Utf8ToCp1251(input, input.size());
-    EXPECT_EQ(whole, LinesToCp1251(QString::fromUtf8(input)));
+    EXPECT_EQ(whole, LinesToCp1251(QString::fromUtf8(input))) << input.toHex().toStdString();
     for (qsizetype piece = 0; piece <= input.size(); ++piece)
       EXPECT_EQ(Utf8ToCp1251(input, piece), whole) << input.toHex().toStdString() << " " << piece;
   }
@@ -392,28 +387,6 @@ TEST(Cp1251, ATextThatStartsLikeUtf8IsWindows1251OnceItBreaks) {
   EXPECT_EQ(valid.encoding.encoding, InputEncoding::kUtf8);
   EXPECT_EQ(valid.text.left(4), "\xe8 ? ");
   EXPECT_EQ(noForm, NoFormOffsets({7, 2}));
-}
-
-TEST(MemoLines, ReadsEveryShownBreak) {
-  const struct {
-    const char* name;
-    QString text;
-    std::vector<std::string_view> lines;
-  } cases[] = {
-      {"empty", u""_qs, {}},
-      {"block breaks", u"a\u2029b\u2029"_qs, {"a", "b"}},
-      {"line separator", u"a\u2028b"_qs, {"a", "b"}},
-      {"both, and an empty line", u"a\u2028\u2029b"_qs, {"a", "", "b"}},
-      {"CR then a separator", u"a\r\u2028b"_qs, {"a", "", "b"}},
-      {"ignorable in place", u"\u200eZ\u200bQ\u2029"_qs, {"?Z?Q"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ReadMemoLines(c.text).lines, c.lines) << c.name;
-
-  const QString longLine = QString(4095, u'ж') + u"\U0001F600xyz"_qs;
-  const MemoLines cut = ReadMemoLines(longLine + u"\u2028"_qs + longLine);
-  ASSERT_EQ(cut.lines.size(), 2u);
-  EXPECT_EQ(cut.lines[0], std::string(4095, '\xe6') + "?");
-  EXPECT_EQ(cut.lines[1], cut.lines[0]);
 }
 
 }  // namespace

@@ -42,19 +42,22 @@ TEST_F(PhantomFilesTest, WritesTheTextAndACompanionNamedForTheType) {
   for (const auto& c : cases) {
     QTemporaryDir dir;
     const QByteArray text = "00:12:05,\xcf\xe5\xf2\xf0\xee\xe2_ZQ17,---,---,2,Ok,10\r\n";
-    ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir.filePath("ph.txt")), text);
-    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(WritePhantomFiles(dir.filePath("ph.txt"), text, "ZQ", c.type), std::nullopt)
+        << "type " << c.type;
+    EXPECT_EQ(ReadBytes(dir.filePath("ph.txt")), text) << "type " << c.type;
+    EXPECT_EQ(ReadBytes(dir.filePath(c.companion)), "ZQ\r\nph.txt\r\n") << "type " << c.type;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "type " << c.type;
   }
 }
 
 TEST_F(PhantomFilesTest, KeepsTheTextAsItStands) {
   for (const QByteArray& text :
        {QByteArray(), QByteArray("typed by hand\r\nno final break"), QByteArray("a\0b", 3)}) {
-    ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), std::nullopt);
-    EXPECT_EQ(ReadBytes(Path("out")), text);
-    EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "\r\nout\r\n");  // an empty phantoms' name
+    ASSERT_EQ(WritePhantomFiles(Path("out"), text, "", ctTeam), std::nullopt)
+        << text.toHex().toStdString();
+    EXPECT_EQ(ReadBytes(Path("out")), text) << text.toHex().toStdString();
+    // An empty phantoms' name.
+    EXPECT_EQ(ReadBytes(Path("fantoms.cfg")), "\r\nout\r\n") << text.toHex().toStdString();
   }
 }
 
@@ -94,8 +97,9 @@ TEST_F(PhantomFilesTest, RefusesAPhantomFileNamedLikeItsCompanion) {
   for (const auto& c : cases) {
     Write(Path(c.name), "earlier");
     EXPECT_EQ(WritePhantomFiles(Path(c.name), "new", "ZQ", c.type),
-              std::optional(QString(u"Файл фантомов не может называться %1."_qs).arg(c.name)));
-    EXPECT_EQ(ReadBytes(Path(c.name)), "earlier");
+              std::optional(QString(u"Файл фантомов не может называться %1."_qs).arg(c.name)))
+        << c.name << ", type " << c.type;
+    EXPECT_EQ(ReadBytes(Path(c.name)), "earlier") << c.name << ", type " << c.type;
   }
   // The other type's companion name is an ordinary name.
   ASSERT_EQ(WritePhantomFiles(Path("pfantoms.cfg"), "new", "ZQ", ctTeam), std::nullopt);
@@ -134,7 +138,8 @@ TEST_F(PhantomFilesTest, RefusesANameThatWindows1251CannotHold) {
     QTemporaryDir dir;
     EXPECT_EQ(WritePhantomFiles(dir.filePath(name), "x", "ZQ", ctTeam),
               std::optional(
-                  u"Имя файла фантомов %1 нельзя записать в кодировке Windows-1251."_qs.arg(name)));
+                  u"Имя файла фантомов %1 нельзя записать в кодировке Windows-1251."_qs.arg(name)))
+        << name.toStdString();
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << name.toStdString();
   }
   // Only the bare name goes into the companion: the folder may be named in

@@ -19,6 +19,7 @@
 #include "io/cp1251.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/message_box.h"
+#include "tests/support/shown_form.h"
 #include "window/Unit1.h"
 
 namespace wraithen {
@@ -44,9 +45,7 @@ class FindingsTest : public QObject {
   void Generate(const QString& protocol, const QString& tasks = u"Sum\nMax"_qs, int type = 0) {
     form_->tasks->setPlainText(tasks);
     form_->Log->setPlainText(protocol);
-    QListWidget* list = form_->TOlymp;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(type)).center());
+    test::ChooseType(*form_, type);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
   }
 
@@ -57,12 +56,7 @@ class FindingsTest : public QObject {
   }
 
  private slots:
-  void init() {
-    dialogs_ = test::FakeDialogs();
-    form_ = std::make_unique<TForm1>(&dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  }
+  void init() { QVERIFY(test::ShowNewForm(form_, dialogs_)); }
   void cleanup() { form_.reset(); }
 
   // The box keeps its message exactly; the explanation stands below it.

@@ -32,6 +32,7 @@
 #include "tests/support/files.h"
 #include "tests/support/message_box.h"
 #include "tests/support/protocol.h"
+#include "tests/support/shown_form.h"
 
 namespace wraithen {
 namespace {
@@ -59,11 +60,7 @@ class Unit1Test : public QObject {
 
   void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-  void ChooseType(int row) {
-    QListWidget* list = form_->TOlymp;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-  }
+  void ChooseType(int row) { test::ChooseType(*form_, row); }
 
   // Types `text` key by key; QTest::keyClicks takes Latin-1 only.
   void Type(QWidget* widget, const QString& text) {
@@ -108,10 +105,7 @@ class Unit1Test : public QObject {
 
  private slots:
   void init() {
-    dialogs_ = test::FakeDialogs();
-    form_ = std::make_unique<TForm1>(&dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(test::ShowNewForm(form_, dialogs_));
     QVERIFY(dir_.isValid());
   }
   void cleanup() {
@@ -125,8 +119,8 @@ class Unit1Test : public QObject {
     QCOMPARE(form_->frameGeometry(), QRect(230, 60, 833, 695));
     QCOMPARE(form_->competitionType(), ctNone);
     for (Memo* memo : {form_->Log, form_->tasks, form_->fant}) {
-      QVERIFY(memo->document()->isEmpty());
-      QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+      QVERIFY2(memo->document()->isEmpty(), qPrintable(memo->objectName()));
+      QVERIFY2(memo->lineWrapMode() == QPlainTextEdit::NoWrap, qPrintable(memo->objectName()));
     }
     QCOMPARE(form_->Time->text(), u"09:00"_qs);
     QCOMPARE(form_->NameFant->text(), u"ZQ"_qs);
@@ -240,7 +234,7 @@ class Unit1Test : public QObject {
     QCOMPARE(items[1], form_->Exit1);
     QCOMPARE(form_->N1->text(), u"&Сохранить"_qs);
     QCOMPARE(form_->Exit1->text(), u"В&ыход"_qs);
-    for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
+    for (QAction* item : items) QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
   }
 
   // Tab walks the controls in the table's order and from the last back to
@@ -252,14 +246,24 @@ class Unit1Test : public QObject {
     const QList<QWidget*> order = {
         form_->Log,     form_->TOlymp,   form_->tasks,   form_->fant,    form_->Time,
         form_->Button1, form_->NameFant, form_->Button2, form_->Button3, form_->Findings->List()};
+    // Which control has the focus where `expected` should, when another does.
+    const auto focusFault = [](const QWidget* expected) {
+      const auto name = [](const QWidget* widget) {
+        return widget ? widget->metaObject()->className() + u" "_qs + widget->objectName()
+                      : u"nothing"_qs;
+      };
+      return name(QApplication::focusWidget()) + u" has the focus, not "_qs + name(expected);
+    };
     form_->Log->setFocus();
     for (qsizetype i = 1; i <= order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
+      QVERIFY2(QApplication::focusWidget() == order[i % order.size()],
+               qPrintable(u"Tab: "_qs + focusFault(order[i % order.size()])));
     }
     for (qsizetype i = order.size(); i-- > 0;) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-      QCOMPARE(QApplication::focusWidget(), order[i]);
+      QVERIFY2(QApplication::focusWidget() == order[i],
+               qPrintable(u"Shift+Tab: "_qs + focusFault(order[i])));
     }
     for (QWidget* widget : form_->findChildren<QWidget*>()) {
       if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form_.get())) continue;
@@ -638,32 +642,17 @@ class Unit1Test : public QObject {
              QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
   }
 
-  // Names that would lose the phantoms or that the companion cannot name
-  // are refused with one message, and nothing is written.
-  void refusesANameThatLosesThePhantoms_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message");
-    const QString companion = u"Файл фантомов не может называться %1."_qs;
-    QTest::newRow("individual, upper case")
-        << 1 << u"PFANTOMS.CFG"_qs << companion.arg(u"pfantoms.cfg"_qs);
-    QTest::newRow("team, mixed case") << 0 << u"Fantoms.Cfg"_qs << companion.arg(u"fantoms.cfg"_qs);
-    QTest::newRow("team, a dot after")
-        << 0 << u"fantoms.cfg."_qs << companion.arg(u"fantoms.cfg"_qs);
-    QTest::newRow("outside Windows-1251")
-        << 0 << u"итог☃.txt"_qs
-        << u"Имя файла фантомов итог☃.txt нельзя записать в кодировке Windows-1251."_qs;
-  }
+  // A refused name reaches Save as one message, and nothing is written (the
+  // names refused, in every letter case, are io's to test); the companion's
+  // name follows the type that Generate fixed.
   void refusesANameThatLosesThePhantoms() {
-    QFETCH(int, type);
-    QFETCH(QString, name);
-    QFETCH(QString, message);
     FillExample();
-    ChooseType(type);
+    ChooseType(1);
     Click(form_->Button1);
-    dialogs_.answers = {Path(name)};
+    dialogs_.answers = {Path(u"pfantoms.cfg"_qs)};
     QVERIFY(ChooseMenu(form_->N1));
-    QCOMPARE(dialogs_.MessageTexts(), QStringList{message});
+    QCOMPARE(dialogs_.MessageTexts(),
+             QStringList{u"Файл фантомов не может называться pfantoms.cfg."_qs});
     QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
   }
 
