@@ -90,16 +90,18 @@ inline void AddMessageTexts() {
 }
 
 // What is wrong with the way a shown message box lays out its text, if
-// anything: the box lies within the usable area of its screen, every line of
+// anything: the box fits the usable area of its screen, every line of
 // the text fits inside the label (a long word broken where it must be), the
 // label has room for all of its lines, and the text stands as far from the
 // box's left edge as from its right (no room kept for an icon that is not
 // there).
 inline QStringList MessageLayoutFaults(const QMessageBox& box) {
   QStringList faults;
+  // Its size, frame included: where it stands is the centring check's, which
+  // waits for a window manager to finish placing it.
   const QRect frame = box.frameGeometry();
   const QRect available = box.screen()->availableGeometry();
-  if (!available.contains(frame)) {
+  if (frame.width() > available.width() || frame.height() > available.height()) {
     faults << u"the box "_qs + QDebug::toString(frame) + u" is not within "_qs +
                   QDebug::toString(available);
   }
