@@ -24,34 +24,21 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
   });
 }
 
-// The document keeps a line per block. The text is read block by block, raw
-// (unlike toPlainText(), a block's text keeps no-break spaces as they are):
-// the whole document's raw text at once would be one more copy of it, 20 MB
-// of fresh memory for a 10 MB protocol, and on this road that copy takes
-// longer than the reading itself.
+// The document's raw text holds its blocks apart by U+2029, which the
+// encoding turns into CR LF as it does U+2028, and keeps no-break spaces as
+// they are (toPlainText() would make them blanks). Read at once, it costs one
+// copy of the text; read block by block, a copy of every block, which on a
+// 100,000-line protocol took 0.19 G instructions against 0.07 G.
 QByteArray Memo::Text1251() const {
-  const QTextDocument* const text = document();
   QByteArray bytes;
-  // Each block's characters and a CR LF after it, which is room enough for
-  // all but the U+2028 breaks inside blocks.
-  bytes.reserve(text->characterCount() + text->blockCount());
-  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-    if (block != text->begin()) bytes.append("\r\n", 2);
-    AppendLinesCp1251(bytes, block.text());
-  }
+  AppendLinesCp1251(bytes, document()->toRawText());
   return bytes;
 }
 
 QByteArray Memo::Text1251(std::vector<std::size_t>& replaced) const {
-  // The same walk as Text1251(), noting where a "?" went in.
-  const QTextDocument* const text = document();
   QByteArray bytes;
-  bytes.reserve(text->characterCount() + text->blockCount());
   NoFormOffsets noForm;
-  for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-    if (block != text->begin()) bytes.append("\r\n", 2);
-    AppendLinesCp1251(bytes, block.text(), &noForm);
-  }
+  AppendLinesCp1251(bytes, document()->toRawText(), &noForm);
   replaced.assign(noForm.begin(), noForm.end());
   return bytes;
 }
