@@ -157,7 +157,9 @@ writes_console_text() {
     iconv -f cp1251 -t utf-8 "$EXPECTED/team/phantoms.txt" | sed 's/Petrov/Петров/'
     printf '%s\n' "$message"
   } | tr -d '\r')
-  local protocol word runs=()
+  # A terminal wider than any line: wine's console breaks lines at its width,
+  # and one that `script` makes without a terminal of its own has no width.
+  local protocol word runs=(stty cols 1000 ";")
   for protocol in cyrillic unreadable; do
     for word in "${batch[@]}" "$(winepath_of "$scratch/$protocol.txt")"; do
       runs+=("$(quoted "$word")")
