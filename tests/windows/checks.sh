@@ -235,14 +235,25 @@ start_menu_shortcuts() {
     users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu -name '*.lnk' 2> /dev/null | sort)
 }
 
+# The prefix's server, kept up for the checks after this one: it must hold
+# none of ctest's pipes, or ctest would wait for it to end.
+start_server() {
+  local log status=0
+  log=$(mktemp)
+  "$WINE_RUN" --start-server < /dev/null > "$log" 2>&1 || status=$?
+  cat "$log"
+  rm -f "$log"
+  return $status
+}
+
 # A fresh prefix, its state before the installer kept, its server up.
 msi_fresh_prefix() {
   "$WINE_RUN" --stop-server
   rm -rf "$WINEPREFIX" "$MSI_STATE/before" "$MSI_STATE/shortcuts-before"
-  "$WINE_RUN" --start-server
+  start_server
   prefix_state > "$MSI_STATE/before"
   start_menu_shortcuts > "$MSI_STATE/shortcuts-before"
-  "$WINE_RUN" --start-server
+  start_server
 }
 
 msi_stop_server() { "$WINE_RUN" --stop-server; }
