@@ -3,11 +3,15 @@
 # are: the phantom file must never be named so that its companion replaces
 # it. The volume is a small image made with mkfs.vfat, mounted by the kernel
 # where it can, else through FUSE (fusefat); without either the test is
-# skipped and says so.
-#   usage: fat_volume.sh WRAITHEN-BATCH EXAMPLES-DIR
+# skipped and says so. One case a run, on a volume of its own, as ctest runs
+# them (tests/CMakeLists.txt):
+#   usage: fat_volume.sh WRAITHEN-BATCH EXAMPLES-DIR CASE
+#   CASE: a name that must be refused for the individual phantom file, or
+#   team (the individual companion's name is an ordinary phantom file there)
 set -uo pipefail
 batch=$1
 examples=$2
+case=$3
 work=$(mktemp -d)
 volume=$work/volume
 mounted=
@@ -62,27 +66,25 @@ cmp -s "$volume/ph.txt" "$examples/expected/individual/phantoms.txt" ||
   fail "the first save wrote other phantom lines"
 before=$(cd "$volume" && sha256sum -- * | sort)
 
-for name in PFANTOMS.CFG Pfantoms.Cfg pFANTOMS.cfg. pfantoms.cfg; do
-  failed_before=$failures
+if [ "$case" = team ]; then
+  # The other type's companion name is an ordinary phantom file there.
+  run team PFANTOMS.CFG || fail "team, PFANTOMS.CFG: $(cat "$work/err")"
+  cmp -s "$volume/PFANTOMS.CFG" "$examples/expected/team/phantoms.txt" ||
+    fail "team, PFANTOMS.CFG: wrong phantom lines"
+  printf 'ZQ\r\nPFANTOMS.CFG\r\n' | cmp -s - "$volume/fantoms.cfg" ||
+    fail "team, PFANTOMS.CFG: wrong companion"
+else
+  name=$case
   status=0
   run individual "$name" || status=$?
   [ "$status" -eq 2 ] || fail "$name: exit status $status, not 2"
   grep -qxF "wraithen-batch: Файл фантомов не может называться pfantoms.cfg." "$work/err" ||
     fail "$name: message: $(cat "$work/err")"
   [ "$(cd "$volume" && sha256sum -- * | sort)" = "$before" ] || fail "$name: the volume changed"
-  [ "$failures" -ne "$failed_before" ] || echo "ok: $name refused"
-done
-
-# The other type's companion name is an ordinary phantom file there.
-run team PFANTOMS.CFG || fail "team, PFANTOMS.CFG: $(cat "$work/err")"
-cmp -s "$volume/PFANTOMS.CFG" "$examples/expected/team/phantoms.txt" ||
-  fail "team, PFANTOMS.CFG: wrong phantom lines"
-printf 'ZQ\r\nPFANTOMS.CFG\r\n' | cmp -s - "$volume/fantoms.cfg" ||
-  fail "team, PFANTOMS.CFG: wrong companion"
-echo "ok: team phantoms saved as PFANTOMS.CFG"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1
 fi
-echo "the companion never replaces the phantom file on FAT"
+echo "$case: the companion does not replace the phantom file on FAT"

@@ -2,11 +2,14 @@
 # Writes the phantom files where writing fails on a real file system: a
 # read-only folder, a missing folder, a full disk and a phantom file that is a
 # folder. Each must exit with status 2, name the file in its message, and
-# leave an earlier file of the same name whole.
-#   usage: write_failures.sh WRAITHEN-BATCH EXAMPLES-DIR
+# leave an earlier file of the same name whole. One case a run, as ctest
+# runs them (tests/CMakeLists.txt):
+#   usage: write_failures.sh WRAITHEN-BATCH EXAMPLES-DIR CASE
+#   CASE: read-only-folder | missing-folder | full-disk | folder-as-file
 set -uo pipefail
 batch=$1
 examples=$2
+case=$3
 work=$(mktemp -d)
 mounts=()
 cleanup() {
@@ -50,44 +53,68 @@ make_folder() {
 }
 
 # A read-only folder, with an earlier phantom file in it.
-make_folder readonly 1m
-printf 'earlier\r\n' > "$folder/ph.txt"
-if [ "$mounted" = yes ]; then
-  mount -o remount,ro "$folder"
-  expect_failure "read-only folder" "$folder/ph.txt"
-elif [ "$(id -u)" -ne 0 ]; then
-  chmod 555 "$folder"
-  expect_failure "read-only folder" "$folder/ph.txt"
-  chmod 755 "$folder"
-else
-  echo "skip: read-only folder (root, and no tmpfs could be mounted)"
-fi
-[ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "read-only folder: earlier file changed"
+read_only_folder() {
+  make_folder readonly 1m
+  printf 'earlier\r\n' > "$folder/ph.txt"
+  if [ "$mounted" = yes ]; then
+    mount -o remount,ro "$folder"
+    expect_failure "read-only folder" "$folder/ph.txt"
+  elif [ "$(id -u)" -ne 0 ]; then
+    chmod 555 "$folder"
+    expect_failure "read-only folder" "$folder/ph.txt"
+    chmod 755 "$folder"
+  else
+    echo "skipped: read-only folder (root, and no tmpfs could be mounted)"
+    exit 77
+  fi
+  [ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "read-only folder: earlier file changed"
+}
 
-# A missing folder.
-expect_failure "missing folder" "$work/missing/ph.txt"
-[ ! -e "$work/missing" ] || fail "missing folder: it was created"
+missing_folder() {
+  expect_failure "missing folder" "$work/missing/ph.txt"
+  [ ! -e "$work/missing" ] || fail "missing folder: it was created"
+}
 
-# A full disk: a 64 KB file system, or a 64 KB file-size limit.
-make_folder full 64k
-printf 'earlier\r\n' > "$folder/ph.txt"
-if [ "$mounted" = yes ]; then
-  expect_failure "full disk" "$folder/ph.txt"
-else
-  (ulimit -f 64; trap '' XFSZ; expect_failure "file-size limit" "$folder/ph.txt")
-fi
-[ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "full disk: earlier file changed"
-[ "$(ls "$folder")" = ph.txt ] || fail "full disk: left $(ls "$folder")"
+# A 64 KB file system, or a 64 KB file-size limit.
+full_disk() {
+  make_folder full 64k
+  printf 'earlier\r\n' > "$folder/ph.txt"
+  if [ "$mounted" = yes ]; then
+    expect_failure "full disk" "$folder/ph.txt"
+  else
+    # The limit's subshell counts its own failures: they come back as its status.
+    (
+      ulimit -f 64
+      trap '' XFSZ
+      expect_failure "file-size limit" "$folder/ph.txt"
+      exit "$failures"
+    ) || failures=$((failures + 1))
+  fi
+  [ "$(cat "$folder/ph.txt")" = $'earlier\r' ] || fail "full disk: earlier file changed"
+  [ "$(ls "$folder")" = ph.txt ] || fail "full disk: left $(ls "$folder")"
+}
 
-# A phantom file that is a folder.
-mkdir -p "$work/dir/ph.txt"
-printf 'earlier\r\n' > "$work/dir/fantoms.cfg"
-expect_failure "phantom file is a folder" "$work/dir/ph.txt"
-[ -d "$work/dir/ph.txt" ] || fail "phantom file is a folder: the folder is gone"
-[ "$(cat "$work/dir/fantoms.cfg")" = $'earlier\r' ] || fail "phantom file is a folder: companion written"
+folder_as_file() {
+  mkdir -p "$work/dir/ph.txt"
+  printf 'earlier\r\n' > "$work/dir/fantoms.cfg"
+  expect_failure "phantom file is a folder" "$work/dir/ph.txt"
+  [ -d "$work/dir/ph.txt" ] || fail "phantom file is a folder: the folder is gone"
+  [ "$(cat "$work/dir/fantoms.cfg")" = $'earlier\r' ] || fail "phantom file is a folder: companion written"
+}
+
+case $case in
+  read-only-folder) read_only_folder ;;
+  missing-folder) missing_folder ;;
+  full-disk) full_disk ;;
+  folder-as-file) folder_as_file ;;
+  *)
+    echo "write_failures.sh: no such case: $case" >&2
+    exit 2
+    ;;
+esac
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1
 fi
-echo "all write failures reported"
+echo "$case: the write failure is reported"
