@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 svg=packaging/wraithen.svg
 out=packaging/icons
 mkdir -p "$out"
-sizes=(16 24 32 48 64 128 256)
+read -ra sizes < "$out/sizes"
 for size in "${sizes[@]}"; do
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$out/wraithen-$size.png"
 done

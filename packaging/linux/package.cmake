@@ -22,7 +22,7 @@ install(FILES ${shared}/wraithen.desktop
 install(FILES ${shared}/wraithen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The rendered sizes too, for desktops and software centres that take no SVG.
-foreach(size 16 24 32 48 64 128 256)
+foreach(size IN LISTS WRAITHEN_ICON_SIZES)
   install(FILES ${shared}/icons/wraithen-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME wraithen.png)

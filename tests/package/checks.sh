@@ -57,7 +57,9 @@ translations_where_qt_looks() {
 # The package installs these files and nothing else.
 files() {
   local icons=() size
-  for size in 16 24 32 48 64 128 256; do
+  local sizes
+  read -ra sizes < "$source_dir/packaging/icons/sizes"
+  for size in "${sizes[@]}"; do
     icons+=("usr/share/icons/hicolor/${size}x$size/apps/wraithen.png")
   done
   local files=(

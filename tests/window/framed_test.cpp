@@ -174,7 +174,7 @@ class FramedTest : public QObject {
     }
     sizes.sort();
     QStringList expected;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) expected << u"%1x%1"_qs.arg(side);
+    for (const int side : {WRAITHEN_ICON_SIZES}) expected << u"%1x%1"_qs.arg(side);
     expected.sort();
     QCOMPARE(sizes.join(u" "_qs), expected.join(u" "_qs));
   }

@@ -80,7 +80,7 @@ class WindowFrameTest : public QObject {
     TForm1 form;
     const QIcon icon = form.windowIcon();
     QVERIFY(!icon.isNull());
-    const QList<int> sides = {16, 24, 32, 48, 64, 128, 256};
+    const QList<int> sides = {WRAITHEN_ICON_SIZES};
     QList<int> available;
     for (const QSize& size : icon.availableSizes()) {
       QCOMPARE(size.width(), size.height());
