@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "batch/findings_output.h"
+#include "generation/explanations.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
 #include "generation/text_lines.h"
@@ -54,24 +55,6 @@ using Problem = std::optional<QString>;
 // Command-line words arrive as UTF-8 (main converts them on Windows).
 QString FromArgument(const std::string& arg) { return QString::fromStdString(arg); }
 
-// Whether `text` is hours:minutes or hours:minutes:seconds, each in ASCII
-// digits.
-bool IsClockTime(std::string_view text) {
-  int fields = 1;
-  bool digitBefore = false;
-  for (const char c : text) {
-    if (c == ':') {
-      if (!digitBefore || ++fields > 3) return false;
-      digitBefore = false;
-    } else if (c >= '0' && c <= '9') {
-      digitBefore = true;
-    } else {
-      return false;
-    }
-  }
-  return fields >= 2 && digitBefore;
-}
-
 // Every option once: its name, the value it takes (empty for a flag; shown
 // translated), whether it must be given, its line in the usage text, and how
 // it is taken.
@@ -109,7 +92,7 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, const std::string& v) -> Problem {
        // The window reads any text as a time somehow ("9.00" as 9 seconds);
        // on a command line a mistyped time is refused instead.
-       if (!IsClockTime(v)) {
+       if (!IsClockTimeForm(v)) {
          return Batch::tr("--start must be hours:minutes[:seconds] in digits, not %1")
              .arg(FromArgument(v));
        }

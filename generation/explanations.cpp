@@ -108,6 +108,13 @@ std::optional<char> CyrillicFor(char latin) {
   return std::nullopt;
 }
 
+// Whether the character at `rawIndex` reads otherwise than it looks.
+bool IsLookAlike(const LineView& line, std::size_t rawIndex) {
+  const char c = line.raw[rawIndex];
+  return c == kTabByte || c == kNoBreakSpaceByte || c == kSoftHyphenByte ||
+         (c == '?' && line.IsReplaced(rawIndex));
+}
+
 // The name of a character that reads otherwise than it looks, or nothing.
 std::optional<std::string> LookAlikeName(const LineView& line, std::size_t rawIndex) {
   switch (line.raw[rawIndex]) {
@@ -125,13 +132,19 @@ std::optional<std::string> LookAlikeName(const LineView& line, std::size_t rawIn
 }
 
 // The raw indices of `line`'s look-alike characters that stand in the tidied
-// line's offsets [from, to), ascending.
+// line's offsets [from, to), ascending. One walk counts the tidied offsets:
+// tidying drops the leading blanks and all but the first blank of a run, and
+// a look-alike is never a blank.
 std::vector<std::size_t> LookAlikesIn(const LineView& line, std::size_t from, std::size_t to) {
   std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < line.raw.size(); ++i) {
-    if (!LookAlikeName(line, i)) continue;
-    const std::size_t offset = TidiedOffset(line.raw, i);
-    if (offset != std::string_view::npos && offset >= from && offset < to) found.push_back(i);
+  const std::string_view raw = line.raw;
+  std::size_t kept = 0;
+  bool leading = true;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == ' ' && (leading || raw[i - 1] == ' ')) continue;
+    leading = false;
+    if (kept >= from && kept < to && IsLookAlike(line, i)) found.push_back(i);
+    ++kept;
   }
   return found;
 }

@@ -95,18 +95,4 @@ std::size_t RawColumn(std::string_view raw, std::size_t offset) {
   return raw.size() + 1;
 }
 
-std::size_t TidiedOffset(std::string_view raw, std::size_t index) {
-  std::size_t i = 0;
-  while (i < raw.size() && raw[i] == ' ') ++i;
-  if (index < i) return std::string_view::npos;
-  std::size_t kept = 0;
-  for (; i < index; ++i) {
-    if (!(raw[i] == ' ' && i > 0 && raw[i - 1] == ' ')) ++kept;
-  }
-  if (raw[index] == ' ' && index > 0 && raw[index - 1] == ' ') return std::string_view::npos;
-  if (raw[index] == ' ' && raw.find_first_not_of(' ', index) == std::string_view::npos)
-    return std::string_view::npos;
-  return kept;
-}
-
 }  // namespace wraithen

@@ -61,8 +61,4 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
 // form; one past the last character when `offset` is the tidied line's size.
 std::size_t RawColumn(std::string_view raw, std::size_t offset);
 
-// The offset in the tidied form of `raw` of the character at raw index
-// `index`, or npos when that character is a blank that tidying removed.
-std::size_t TidiedOffset(std::string_view raw, std::size_t index);
-
 }  // namespace wraithen

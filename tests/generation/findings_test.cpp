@@ -456,6 +456,13 @@ INSTANTIATE_TEST_SUITE_P(
                {{FindingKind::kLookAlike, 0, 15,
                  u8"В столбце 15 стоит неразрывный пробел; строка прочитана так: первое поле "
                  u8"«17», имя «Petrov», задача 2 «Max», результат «10», вердикт Ok."}}},
+        Warned{"a look-alike after leading and doubled blanks",
+               {u8"  17  09:12:05 1 1 Pe\u00a0trov(Программирование - C++) Max 10"},
+               u8"09:00",
+               {},
+               {{FindingKind::kLookAlike, 0, 22,
+                 u8"В столбце 22 стоит неразрывный пробел; строка прочитана так: первое поле "
+                 u8"«17», имя «Pe\u00a0trov», задача 2 «Max», результат «10», вердикт Bad."}}},
         Warned{"a tab in the first field and a '?' in the name",
                {Line(u8"1\t7", u8"09:12:05", u8"Pe?rov", u8"Max 10")},
                u8"09:00",
@@ -535,13 +542,7 @@ TEST(RawColumn, CountsTheLineAsItStands) {
   };
   for (const ColumnCase& c : cases) {
     EXPECT_EQ(RawColumn(c.raw, c.offset), c.column) << '"' << c.raw << "\" at " << c.offset;
-    EXPECT_EQ(TidiedOffset(c.raw, c.column - 1),
-              c.column - 1 < c.raw.size() ? c.offset : TidiedOffset(c.raw, c.column - 1))
-        << '"' << c.raw << "\" column " << c.column;
   }
-  EXPECT_EQ(TidiedOffset("  a  b", 0), std::string_view::npos);
-  EXPECT_EQ(TidiedOffset("  a  b", 4), std::string_view::npos);
-  EXPECT_EQ(TidiedOffset("a b ", 3), std::string_view::npos);
 }
 
 TEST(ClockTimes, FormAndText) {
