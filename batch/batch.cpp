@@ -132,9 +132,9 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"check", "", false,
      QT_TRANSLATE_NOOP("Batch",
-                       "read every line and write nothing: each finding on standard output\n"
-                       "as FILE:LINE:COLUMN: error|warning: TEXT, each fact below it\n"
-                       "as FILE:LINE:COLUMN: note: TEXT"),
+                       "read every line and write nothing: each finding on standard\n"
+                       "output as FILE:LINE:COLUMN: error|warning: TEXT, each fact\n"
+                       "below it as FILE:LINE:COLUMN: note: TEXT"),
      [](Options& o, const std::string&) -> Problem {
        o.check = true;
        return std::nullopt;
@@ -198,12 +198,13 @@ QString Usage() {
     column += 1 + word.size();
   }
   usage += u"\n\n"_qs + Batch::tr("Turns a judging protocol into phantom lines.") + u"\n\n"_qs;
-  constexpr qsizetype kHelpColumn = 15;
+  // Two blanks at least after the longest name, as help2man reads them.
+  constexpr qsizetype kHelpColumn = 17;
   const QString indent(kHelpColumn, u' ');
   for (const OptionSpec& option : kOptions) {
     QString line = u"  --"_qs + QLatin1StringView(option.name);
     // A name too long for its column has its help on the next line.
-    if (line.size() < kHelpColumn) line.resize(kHelpColumn, u' ');
+    if (line.size() + 2 <= kHelpColumn) line.resize(kHelpColumn, u' ');
     else line += u'\n' + indent;
     QString help = Batch::tr(option.help);
     if (!option.fallback.empty()) help = help.arg(QLatin1StringView(option.fallback));

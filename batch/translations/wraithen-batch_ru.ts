@@ -133,12 +133,13 @@ without it, or with -, the phantom lines go to standard output</source>
         <translation>имя фантомов для файла описания (по умолчанию %1)</translation>
     </message>
     <message>
-        <source>read every line and write nothing: each finding on standard output
-as FILE:LINE:COLUMN: error|warning: TEXT, each fact below it
-as FILE:LINE:COLUMN: note: TEXT</source>
-        <translation>прочитать все строки и ничего не записывать: каждую находку вывести
-в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning: ТЕКСТ,
-а каждый факт под ней — как ФАЙЛ:СТРОКА:СТОЛБЕЦ: note: ТЕКСТ</translation>
+        <source>read every line and write nothing: each finding on standard
+output as FILE:LINE:COLUMN: error|warning: TEXT, each fact
+below it as FILE:LINE:COLUMN: note: TEXT</source>
+        <translation>прочитать все строки и ничего не записывать: каждую находку
+вывести в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ:
+error|warning: ТЕКСТ, а каждый факт под ней — как
+ФАЙЛ:СТРОКА:СТОЛБЕЦ: note: ТЕКСТ</translation>
     </message>
     <message>
         <source>what COLUMN counts: display (the default) the characters
