@@ -428,7 +428,7 @@ Finding EncodingFinding(const Input& input) {
     finding.line = place->line;
     finding.column = place->column;
   }
-  finding.message = AsStringView(ToCp1251(EncodingNote(input)));
+  finding.message = ToCp1251(EncodingNote(input)).toStdString();
   return finding;
 }
 
@@ -447,13 +447,6 @@ std::vector<const Input*> InputsToTell(const Inputs& inputs, Subject refused) {
   }
   std::erase_if(told, [](const Input* input) { return !Guessed(*input); });
   return told;
-}
-
-// The run's first error, which refuses it, tells what the run was refused
-// on.
-std::optional<Subject> RefusedOn(const std::optional<Subject>& seen, const Finding& finding) {
-  if (seen || finding.severity() != Severity::kError) return seen;
-  return finding.subject;
 }
 
 // --check's findings, each printed as it comes, so that a protocol broken on
@@ -479,12 +472,16 @@ class CheckOutput : public FindingSink {
 };
 
 // A run's warnings and notes, kept to go after a refusal's message or
-// beside the phantoms; its errors are in its report.
+// beside the phantoms; its errors are in its report, but for what the first
+// of them, which refused the run, is about.
 class KeptWarnings : public FindingSink {
  public:
   void Add(Finding finding) override {
-    refused = RefusedOn(refused, finding);
-    if (finding.severity() != Severity::kError) findings.push_back(std::move(finding));
+    if (finding.severity() != Severity::kError) {
+      findings.push_back(std::move(finding));
+    } else if (!refused) {
+      refused = finding.subject;
+    }
   }
 
   std::vector<Finding> findings;
