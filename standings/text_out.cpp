@@ -60,7 +60,7 @@ void AppendChar(std::string& out, char32_t c, Escape escape) {
         out.push_back(static_cast<char>(c));
         return;
       }
-      if (c < 0x20 || c == 0x2028 || c == 0x2029) {
+      if (IsControl(c) || c == 0x2028 || c == 0x2029) {
         static constexpr char kHex[] = "0123456789abcdef";
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xf]);

@@ -14,8 +14,8 @@ enum class Escape : std::uint8_t {
   // HTML text or a quoted attribute: &, <, >, " and ' as references;
   // control characters, which HTML does not allow, as U+FFFD.
   kHtml,
-  // A JSON string: ", \ and control characters escaped, and U+2028 and
-  // U+2029, which end a line in some readers of JSON.
+  // A JSON string: ", \ and control characters (C0, DEL and C1) escaped,
+  // and U+2028 and U+2029, which end a line in some readers of JSON.
   kJson,
   // As it stands (CSV quotes whole fields).
   kNone,
