@@ -45,6 +45,7 @@ struct Options {
   std::optional<InputEncoding> encoding;  // read by what the file is without one
   std::optional<QString> outputPath;
   bool check = false;
+  ColumnUnit columnUnit = ColumnUnit::kDisplay;
   bool help = false;
   bool version = false;
 };
@@ -65,6 +66,8 @@ struct OptionSpec {
   const char* help;
   Problem (*take)(Options& options, const std::string& value);
   std::string_view fallback = {};  // the default the help names as %1
+  // Given on its own (--help, --version): left out of the synopsis.
+  bool alone = false;
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -129,22 +132,44 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"check", "", false,
      QT_TRANSLATE_NOOP("Batch",
-                       "read every line and write nothing: each finding on standard output\n"
-                       "as FILE:LINE:COLUMN: error|warning: TEXT"),
+                       "read every line and write nothing: each finding on standard\n"
+                       "output as FILE:LINE:COLUMN: error|warning: TEXT, each fact\n"
+                       "below it as FILE:LINE:COLUMN: note: TEXT"),
      [](Options& o, const std::string&) -> Problem {
        o.check = true;
        return std::nullopt;
      }},
-    {"help", "", false, QT_TRANSLATE_NOOP("Batch", "show this text"),
+    // GCC's name and values for the same choice.
+    {"column-unit", "display|byte", false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "what COLUMN counts: display (the default) the characters\n"
+                       "of the line, byte the bytes they take in UTF-8"),
+     [](Options& o, const std::string& v) -> Problem {
+       if (v == "display") o.columnUnit = ColumnUnit::kDisplay;
+       else if (v == "byte") o.columnUnit = ColumnUnit::kByte;
+       else return Batch::tr("--column-unit must be display or byte, not %1").arg(FromArgument(v));
+       return std::nullopt;
+     }},
+    {"help",
+     "",
+     false,
+     QT_TRANSLATE_NOOP("Batch", "show this text"),
      [](Options& o, const std::string&) -> Problem {
        o.help = true;
        return std::nullopt;
-     }},
-    {"version", "", false, QT_TRANSLATE_NOOP("Batch", "show the version"),
+     },
+     {},
+     true},
+    {"version",
+     "",
+     false,
+     QT_TRANSLATE_NOOP("Batch", "show the version"),
      [](Options& o, const std::string&) -> Problem {
        o.version = true;
        return std::nullopt;
-     }},
+     },
+     {},
+     true},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -161,8 +186,9 @@ QString Usage() {
   QString usage = head;
   qsizetype column = usage.size();
   for (const OptionSpec& option : kOptions) {
-    if (!*option.value) continue;
-    QString word = u"--"_qs + QLatin1StringView(option.name) + u' ' + Batch::tr(option.value);
+    if (option.alone) continue;
+    QString word = u"--"_qs + QLatin1StringView(option.name);
+    if (*option.value) word += u' ' + Batch::tr(option.value);
     if (!option.required) word = u'[' + word + u']';
     if (column + 1 + word.size() > 80) {
       usage += u'\n' + QString(head.size(), u' ');
@@ -172,13 +198,17 @@ QString Usage() {
     column += 1 + word.size();
   }
   usage += u"\n\n"_qs + Batch::tr("Turns a judging protocol into phantom lines.") + u"\n\n"_qs;
-  constexpr qsizetype kHelpColumn = 15;
+  // Two blanks at least after the longest name, as help2man reads them.
+  constexpr qsizetype kHelpColumn = 17;
+  const QString indent(kHelpColumn, u' ');
   for (const OptionSpec& option : kOptions) {
     QString line = u"  --"_qs + QLatin1StringView(option.name);
-    line.resize(kHelpColumn, u' ');
+    // A name too long for its column has its help on the next line.
+    if (line.size() + 2 <= kHelpColumn) line.resize(kHelpColumn, u' ');
+    else line += u'\n' + indent;
     QString help = Batch::tr(option.help);
     if (!option.fallback.empty()) help = help.arg(QLatin1StringView(option.fallback));
-    line += help.replace(u'\n', u'\n' + QString(kHelpColumn, u' '));
+    line += help.replace(u'\n', u'\n' + indent);
     usage += line + u'\n';
   }
   usage += u'\n' +
@@ -217,14 +247,35 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
   return std::nullopt;
 }
 
-// The bytes of one input, as Windows-1251. A regular file is mapped rather
-// than copied; the mapping lives as long as `file`.
+// One input: its bytes as Windows-1251 and how they were read. A regular
+// file is mapped rather than copied; the mapping lives as long as `file`.
 struct Input {
+  explicit Input(Subject inputSubject) : subject(inputSubject) {}
+
+  Subject subject;
   QString path;  // as given; "-" for standard input
   std::unique_ptr<QFile> file;
   QByteArray bytes;
   // How the bytes were read.
   DetectedEncoding encoding{InputEncoding::kCp1251, EncodingEvidence::kGiven};
+  // Where a "?" stands for a character without a Windows-1251 form, and the
+  // UTF-8 size of each (noted only when columns count bytes).
+  NoFormOffsets noForm;
+  NoFormSizes sizes;
+
+  std::string_view Text() const { return AsStringView(bytes); }
+  // As findings name it: as the options gave it; standard input as compilers
+  // name it.
+  std::string FindingName() const {
+    return path == u"-" ? std::string("<stdin>") : path.toStdString();
+  }
+  // As the command's own sentences name it.
+  QString ShownName() const { return path == u"-" ? Batch::tr("standard input") : path; }
+};
+
+struct Inputs {
+  Input tasks{Subject::kTaskList};
+  Input protocol{Subject::kProtocol};
 };
 
 QByteArray ReadStream(std::istream& in) {
@@ -253,11 +304,33 @@ Problem ReadFile(Input& input) {
 }
 
 // Turns the input's bytes into Windows-1251 text, in the encoding given or,
-// without one, in the one its bytes show; `noForm` as ReadInputText takes it.
-void Decode(Input& input, std::optional<InputEncoding> encoding, NoFormOffsets* noForm = nullptr) {
-  InputText read = ReadInputText(input.bytes, encoding, noForm);
+// without one, in the one its bytes show, noting each "?" put in (and its
+// size with `sizes`).
+void Decode(Input& input, std::optional<InputEncoding> encoding, bool sizes) {
+  InputText read =
+      ReadInputText(input.bytes, encoding, &input.noForm, sizes ? &input.sizes : nullptr);
+  const bool copied = read.text.constData() != input.bytes.constData();
   input.bytes = std::move(read.text);
   input.encoding = read.encoding;
+  // A file decoded into a text of its own is not needed again: its mapped
+  // pages would only add to the peak.
+  if (copied) input.file.reset();
+}
+
+// The step that reads both inputs as the options say.
+Problem ReadInputs(const Options& options, std::istream& in, Inputs& inputs) {
+  inputs.tasks.path = options.tasksPath;
+  inputs.protocol.path = options.protocolPath;
+  if (const Problem problem = ReadFile(inputs.tasks)) return problem;
+  if (options.protocolPath == u"-") {
+    inputs.protocol.bytes = ReadStream(in);
+  } else if (const Problem problem = ReadFile(inputs.protocol)) {
+    return problem;
+  }
+  const bool sizes = options.columnUnit == ColumnUnit::kByte;
+  Decode(inputs.tasks, options.encoding, sizes);
+  Decode(inputs.protocol, options.encoding, sizes);
+  return std::nullopt;
 }
 
 QString EncodingName(InputEncoding encoding) {
@@ -274,10 +347,49 @@ QString EncodingName(InputEncoding encoding) {
   return u"Windows-1251"_qs;
 }
 
-// The line that says how an input was read when that was guessed: a file
-// read in the wrong encoding fails in ways that do not point at it.
+// A place in a text: its line from 0, as the messages count lines, and its
+// column from 1, in characters.
+struct Place {
+  std::size_t line = 0;
+  std::size_t column = 1;
+};
+
+// Where `offset` stands in `text`, its lines read as the run reads them.
+Place PlaceOf(std::string_view text, std::size_t offset) {
+  Place place;
+  std::size_t lineStart = 0;
+  LineCursor cursor(text);
+  std::string_view line;
+  for (std::size_t index = 0; cursor.Next(line); ++index) {
+    const auto start = static_cast<std::size_t>(line.data() - text.data());
+    if (start > offset) break;
+    place.line = index;
+    lineStart = start;
+  }
+  place.column = offset - lineStart + 1;
+  return place;
+}
+
+// Whether how an input was read is worth a line: it was guessed, and ASCII
+// alone, which reads the same in every encoding, was not all it held.
+bool Guessed(const Input& input) {
+  return input.encoding.evidence != EncodingEvidence::kGiven &&
+         input.encoding.evidence != EncodingEvidence::kAsciiOnly;
+}
+
+// Where a file read as Windows-1251 stopped being UTF-8: a Windows-1251 file
+// read byte for byte, so the offset is also the place in the text.
+std::optional<Place> NotUtf8Place(const Input& input) {
+  if (input.encoding.evidence != EncodingEvidence::kNotUtf8 || !input.encoding.firstNotUtf8) {
+    return std::nullopt;
+  }
+  return PlaceOf(input.Text(), static_cast<std::size_t>(*input.encoding.firstNotUtf8));
+}
+
+// The line that says how a guessed input was read: a file read in the wrong
+// encoding fails in ways that do not point at it.
 QString EncodingNote(const Input& input) {
-  const QString name = input.path == u"-" ? Batch::tr("standard input") : input.path;
+  const QString name = input.ShownName();
   switch (input.encoding.evidence) {
     case EncodingEvidence::kByteOrderMark:
       return Batch::tr("%1 was read as %2, by its byte order mark (--encoding sets the encoding)")
@@ -287,10 +399,19 @@ QString EncodingNote(const Input& input) {
                  "%1 was read as UTF-8: it is valid UTF-8 and not only ASCII "
                  "(--encoding sets the encoding)")
           .arg(name);
-    case EncodingEvidence::kGiven:      // not guessed: no note
-    case EncodingEvidence::kAsciiOnly:  // reads the same in every encoding: no note
+    case EncodingEvidence::kGiven:
+    case EncodingEvidence::kAsciiOnly:
     case EncodingEvidence::kNotUtf8:
       break;
+  }
+  if (const std::optional<Place> place = NotUtf8Place(input)) {
+    return Batch::tr(
+               "%1 was read as Windows-1251: it has no byte order mark, and its byte at "
+               "offset %2 (line %3, column %4) is not UTF-8 (--encoding sets the encoding)")
+        .arg(name)
+        .arg(*input.encoding.firstNotUtf8)
+        .arg(place->line)
+        .arg(place->column);
   }
   return Batch::tr(
              "%1 was read as Windows-1251: it has no byte order mark and is not valid UTF-8 "
@@ -298,96 +419,117 @@ QString EncodingNote(const Input& input) {
       .arg(name);
 }
 
-}  // namespace
+// The same as a finding about its input, at the byte that is not UTF-8 when
+// that is why it was read as Windows-1251.
+Finding EncodingFinding(const Input& input) {
+  Finding finding(FindingKind::kInputEncoding);
+  finding.subject = input.subject;
+  if (const std::optional<Place> place = NotUtf8Place(input)) {
+    finding.line = place->line;
+    finding.column = place->column;
+  }
+  finding.message = ToCp1251(EncodingNote(input)).toStdString();
+  return finding;
+}
 
-int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+// The guessed inputs whose reading may be why a run was refused on
+// `refused`: the task file itself; for the protocol, the protocol and a task
+// list read otherwise, which can be why no task matched.
+std::vector<const Input*> InputsToTell(const Inputs& inputs, Subject refused) {
+  std::vector<const Input*> told;
+  if (refused == Subject::kTaskList) {
+    told = {&inputs.tasks};
+  } else {
+    told = {&inputs.protocol};
+    if (inputs.tasks.encoding.encoding != inputs.protocol.encoding.encoding) {
+      told.push_back(&inputs.tasks);
+    }
+  }
+  std::erase_if(told, [](const Input* input) { return !Guessed(*input); });
+  return told;
+}
+
+// --check's findings, each printed as it comes, so that a protocol broken on
+// every line costs no memory for them; after the first error, the lines on
+// how the inputs it may come from were read, as a refusal gives them.
+class CheckOutput : public FindingSink {
+ public:
+  CheckOutput(FindingPrinter& printer, const Inputs& inputs) : printer_(printer), inputs_(inputs) {}
+
+  void Add(Finding finding) override {
+    printer_.Print(finding);
+    if (refused_ || finding.severity() != Severity::kError) return;
+    refused_ = finding.subject;
+    for (const Input* input : InputsToTell(inputs_, *refused_)) {
+      printer_.Print(EncodingFinding(*input));
+    }
+  }
+
+ private:
+  FindingPrinter& printer_;
+  const Inputs& inputs_;
+  std::optional<Subject> refused_;
+};
+
+// A run's warnings and notes, kept to go after a refusal's message or
+// beside the phantoms; its errors are in its report, but for what the first
+// of them, which refused the run, is about.
+class KeptWarnings : public FindingSink {
+ public:
+  void Add(Finding finding) override {
+    if (finding.severity() != Severity::kError) {
+      findings.push_back(std::move(finding));
+    } else if (!refused) {
+      refused = finding.subject;
+    }
+  }
+
+  std::vector<Finding> findings;
+  std::optional<Subject> refused;
+};
+
+// Names the inputs for the printer, with what a byte column needs of each.
+void NameInputs(FindingPrinter& printer, const Inputs& inputs) {
+  for (const Input* input : {&inputs.tasks, &inputs.protocol}) {
+    printer.SetInput(input->subject,
+                     {input->FindingName(), input->Text(), input->noForm, input->sizes});
+  }
+}
+
+// The step that runs the generation on the inputs, handing `sink` every
+// finding as it is found.
+GenerationReport Run(const Options& options, const Inputs& inputs, OutputBuffer& buffer,
+                     TaskList& taskList, FindingSink& sink) {
+  const std::vector<std::size_t> replaced(inputs.protocol.noForm.begin(),
+                                          inputs.protocol.noForm.end());
+  return RunGeneration(buffer.Span(),
+                       {inputs.tasks.Text(), inputs.protocol.Text(), AsStringView(options.start),
+                        options.type, replaced},
+                       taskList, sink);
+}
+
+// The step that reports a run that was not a check: a refusal's message and
+// why on `err`, or the phantoms written, with the run's warnings beside them.
+int Report(const Options& options, const Inputs& inputs, const GenerationReport& report,
+           const KeptWarnings& warnings, FindingPrinter& printer, std::ostream& out,
+           std::ostream& err) {
   const auto fail = [&](const QString& problem) {
     err << kProgram << ": " << problem.toStdString() << '\n';
     return kExitCannotRun;
   };
-  Options options;
-  if (const Problem problem = ParseArguments(args, options)) {
-    err << kProgram << ": " << problem->toStdString() << "\n\n" << Usage().toStdString();
-    return kExitCannotRun;
-  }
-  if (options.help) {
-    out << Usage().toStdString();
-    return kExitOk;
-  }
-  if (options.version) {
-    out << kProgram << ' ' << WRAITHEN_VERSION << '\n';
-    return kExitOk;
-  }
-
-  Input tasks, protocol;
-  tasks.path = options.tasksPath;
-  protocol.path = options.protocolPath;
-  if (const Problem problem = ReadFile(tasks)) return fail(*problem);
-  if (options.protocolPath == u"-") {
-    protocol.bytes = ReadStream(in);
-  } else if (const Problem problem = ReadFile(protocol)) {
-    return fail(*problem);
-  }
-  Decode(tasks, options.encoding);
-  // Where the protocol's characters without a Windows-1251 form became "?",
-  // for the warnings.
-  NoFormOffsets protocolNoForm;
-  Decode(protocol, options.encoding, &protocolNoForm);
-
-  // A file is named in findings as the options gave it; standard input as
-  // compilers name it.
-  const auto nameOf = [](const Input& input) {
-    return input.path == u"-" ? std::string("<stdin>") : input.path.toStdString();
-  };
-  const std::vector<std::size_t> replaced(protocolNoForm.begin(), protocolNoForm.end());
-  const std::string_view protocolText = AsStringView(protocol.bytes);
-  OutputBuffer buffer(MaxPhantomTextSize(protocolText.size()));
-  TaskList taskList;
-  FindingList found;
-  const GenerationReport report =
-      RunGeneration(buffer.Span(),
-                    {AsStringView(tasks.bytes), protocolText, AsStringView(options.start),
-                     options.type, replaced},
-                    taskList, found);
   const GenerationResult& result = report.result;
-  const auto& failure = result.failure();
-  // The task list's refusal is about the task file, every other finding
-  // about the protocol.
-  const bool tasksRefused = failure && !failure->line;
-  const std::string findingsFile = nameOf(tasksRefused ? tasks : protocol);
-
-  if (options.check) {
-    PrintFindings(out, findingsFile, found.findings);
-    out.flush();
-    return failure ? kExitInputRefused : kExitOk;
-  }
-  if (failure) {
-    const std::string message = FromCp1251(failure->message).toStdString();
-    // How guessed inputs were read comes first in the explanation: a file
-    // read in the wrong encoding fails in ways that do not point at it. A
-    // task list read otherwise than the protocol can be why no task matched.
-    std::vector<const Input*> inputs;
-    if (tasksRefused) {
-      inputs = {&tasks};
-    } else {
-      inputs = {&protocol};
-      if (tasks.encoding.encoding != protocol.encoding.encoding) inputs.push_back(&tasks);
-    }
-    err << message << '\n';
-    for (const Input* input : inputs) {
-      if (input->encoding.evidence != EncodingEvidence::kGiven &&
-          input->encoding.evidence != EncodingEvidence::kAsciiOnly) {
-        err << EncodingNote(*input).toStdString() << '\n';
-      }
-    }
+  if (const auto& failure = result.failure()) {
+    // How guessed inputs were read comes first in the explanation.
+    err << FromCp1251(failure->message).toStdString() << '\n';
+    for (const Input* input : InputsToTell(inputs, warnings.refused.value_or(Subject::kProtocol)))
+      err << EncodingNote(*input).toStdString() << '\n';
     for (const std::string& sentence : report.explanation)
       err << FromCp1251(sentence).toStdString() << '\n';
-    PrintFindings(err, findingsFile, found.findings, /*warningsOnly=*/true);
+    for (const Finding& finding : warnings.findings) printer.Print(finding);
     return kExitInputRefused;
   }
   // Warnings go with the phantoms, never instead of them.
-  PrintFindings(err, findingsFile, found.findings, /*warningsOnly=*/true);
+  for (const Finding& finding : warnings.findings) printer.Print(finding);
 
   const std::string_view phantoms = result.text();
   if (options.outputPath) {
@@ -409,6 +551,54 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return fail(Batch::tr("cannot write the phantom lines to standard output: %1").arg(reason));
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  Options options;
+  if (const Problem problem = ParseArguments(args, options)) {
+    err << kProgram << ": " << problem->toStdString() << "\n\n" << Usage().toStdString();
+    return kExitCannotRun;
+  }
+  if (options.help) {
+    out << Usage().toStdString();
+    return kExitOk;
+  }
+  if (options.version) {
+    out << kProgram << ' ' << WRAITHEN_VERSION << '\n';
+    return kExitOk;
+  }
+  if (options.check && options.outputPath) {
+    // A check is a dry run: the options of the real run are taken as they
+    // are, and what --output would do is said.
+    err << kProgram << ": "
+        << Batch::tr("--check reads the inputs only: nothing is written to %1")
+               .arg(*options.outputPath)
+               .toStdString()
+        << '\n';
+  }
+
+  Inputs inputs;
+  if (const Problem problem = ReadInputs(options, in, inputs)) {
+    err << kProgram << ": " << problem->toStdString() << '\n';
+    return kExitCannotRun;
+  }
+
+  FindingPrinter printer(options.check ? out : err, kProgram, options.columnUnit);
+  NameInputs(printer, inputs);
+  OutputBuffer buffer(MaxPhantomTextSize(inputs.protocol.Text().size()));
+  TaskList taskList;
+  if (options.check) {
+    CheckOutput findings(printer, inputs);
+    const GenerationReport report = Run(options, inputs, buffer, taskList, findings);
+    out.flush();
+    return report.result.failure() ? kExitInputRefused : kExitOk;
+  }
+  KeptWarnings warnings;
+  const GenerationReport report = Run(options, inputs, buffer, taskList, warnings);
+  return Report(options, inputs, report, warnings, printer, out, err);
 }
 
 }  // namespace wraithen

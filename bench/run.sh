@@ -11,7 +11,8 @@
 #     phantom text's size) and `wc -l` (it measures the machine: a vectorised
 #     `wc` is several times quicker than any reading of the lines);
 #   - whole batch runs on 100,000 and 1,000,000 lines (linear);
-#   - the batch command's peak memory beside the protocol's size;
+#   - the batch command's peak memory beside the protocol's size, and that of
+#     --check on 50 MB, clean and with every line broken;
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
 #     what the text fields themselves cost for the same work, each timed in a
 #     process of its own so that neither reuses memory the other freed;
@@ -103,6 +104,22 @@ for file in p200k p1m; do
   peak=$(peak_kb "$batch" --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt")
   limit=$(( size * 3 / 2 + 16384 ))
   echo "target on $file: protocol ${size} KB, peak ${peak} KB, limit ${limit} KB: $(ratio "$peak" "$limit") of the limit, $(verdict "$peak <= $limit")"
+done
+
+echo
+echo "== --check's peak memory on 50 MB, clean and with every line broken (target: the protocol + 64 MB,"
+echo "   whatever the number of findings, which are printed as they are found)"
+# As many of the realistic lines as make 50 MB; broken, each line's course
+# opens with "[" instead of "(", so that every line is an error with its notes.
+lines50=$(( 50 * 1024 * 1024 * 200000 / $(stat -c %s "$work/p200k.txt") ))
+"$make_protocol" "$lines50" "$work/p50m.txt" "$work/tasks.txt"
+LC_ALL=C sed 's/(/[/' "$work/p50m.txt" > "$work/p50m-broken.txt"
+for file in p50m p50m-broken; do
+  size=$(( $(stat -c %s "$work/$file.txt") / 1024 ))
+  findings=$("$batch" --check --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt" | wc -l || true)
+  peak=$(peak_kb "$batch" --check --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt")
+  limit=$(( size + 65536 ))
+  echo "target on $file ($findings lines of findings): protocol ${size} KB, peak ${peak} KB, limit ${limit} KB: $(ratio "$peak" "$limit") of the limit, $(verdict "$peak <= $limit")"
 done
 
 echo

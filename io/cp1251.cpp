@@ -44,11 +44,22 @@ inline bool EncodeCommon16(const char16_t* p, char* out) {
 }
 #endif
 
+// The bytes a code point takes in UTF-8.
+constexpr quint8 Utf8SizeOf(char32_t cp) {
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
 // Appends `text`, encoded, to `bytes`. Within the capacity that the caller
 // reserved, nothing is moved. With kRecord, notes in `noForm` where a "?"
-// stands for a character without a form.
+// stands for a character without a form, and in `sizes`, when given, its
+// size in UTF-8.
 template <bool kLines, bool kRecord = false>
-void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nullptr) {
+void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nullptr,
+                NoFormSizes* sizes = nullptr) {
+  const auto record = [&](const char* at, quint8 size) {
+    noForm->append(at - bytes.constData());
+    if (sizes) sizes->append(size);
+  };
   // One byte per UTF-16 unit is room enough for all but line breaks, which
   // make the room they need.
   const qsizetype start = bytes.size();
@@ -67,11 +78,11 @@ void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nul
     const char16_t unit = *p++;
     if (unit < cp1251::kNearEnd) {
       *out = cp1251::kNear[unit];
-      if (kRecord && *out == kNoForm && unit != u'?') noForm->append(out - bytes.data());
+      if (kRecord && *out == kNoForm && unit != u'?') record(out, Utf8SizeOf(unit));
       ++out;
     } else if (QChar::isHighSurrogate(unit) && p < end && QChar::isLowSurrogate(*p)) {
       ++p;  // one code point, one byte
-      if (kRecord) noForm->append(out - bytes.data());
+      if (kRecord) record(out, 4);
       *out++ = kNoForm;
     } else if (kLines && IsUnicodeLineBreak(unit)) {
       const qsizetype at = out - bytes.data();
@@ -84,7 +95,7 @@ void EncodeOnto(QByteArray& bytes, QStringView text, NoFormOffsets* noForm = nul
       *out++ = '\n';
     } else {
       *out = cp1251::Encode(unit);
-      if (kRecord && *out == kNoForm) noForm->append(out - bytes.data());
+      if (kRecord && *out == kNoForm) record(out, Utf8SizeOf(unit));
       ++out;
     }
   }
@@ -135,17 +146,24 @@ int ReadSequence(const uchar* p, const uchar* end, bool last, char32_t& cp) {
 class Utf8Reader {
  public:
   // With `noForm`, notes there where a "?" stands for a character without a
-  // form, as offsets from `base`, the start of the output.
+  // form, as offsets from `base`, the start of the output, and in `sizes`,
+  // when given, how many bytes of input it stands for (the UTF-8 size of a
+  // code point; 1 for a broken byte).
   // When `strict`, it stops at the first byte that begins no valid sequence,
   // and broken() tells that it did.
-  Utf8Reader(NoFormOffsets* noForm, const char* base, bool strict)
-      : noForm_(noForm), base_(base), strict_(strict) {}
+  Utf8Reader(NoFormOffsets* noForm, NoFormSizes* sizes, const char* base, bool strict)
+      : noForm_(noForm), sizes_(sizes), base_(base), strict_(strict) {}
 
   bool broken() const { return broken_; }
+  // Once broken, where the byte that broke the reading stands, from the first
+  // byte of the piece then read (before it when the piece completed a
+  // sequence kept from the piece before).
+  std::ptrdiff_t brokenAt() const { return brokenAt_; }
 
   // Reads the piece [p, end), `last` when none follows, writing from `out`;
   // returns the end of what it wrote.
   char* Read(const uchar* p, const uchar* end, bool last, char* out) {
+    const uchar* const begin = p;
     // Only a first sequence that begins with 0xef can be a byte order mark.
     if (atStart_ && keptSize_ == 0 && p < end && *p != 0xef) atStart_ = false;
     if (keptSize_ > 0) {
@@ -164,8 +182,8 @@ class Utf8Reader {
         const int used = ReadSequence(q, joinedEnd, last && taken == end - p, cp);
         // Waiting for more is possible only once this piece is all in `joined`.
         if (used == 0) return Keep(q, joinedEnd), out;
-        if (strict_ && used == 1 && *q >= 0x80) return broken_ = true, out;
-        out = Emit(cp, out);
+        if (strict_ && used == 1 && *q >= 0x80) return Break(q - keptEnd), out;
+        out = Emit(cp, used, out);
         q += used;
       }
       p += q - keptEnd;
@@ -192,7 +210,7 @@ class Utf8Reader {
       if (lead >= 0xc2 && lead < 0xe0 && end - p >= 2 && IsContinuation(p[1])) {
         const char32_t twoByte = char32_t{lead & 0x1fu} << 6 | (p[1] & 0x3fu);
         *out = twoByte < cp1251::kNearEnd ? cp1251::kNear[twoByte] : kNoForm;
-        if (noForm_ && *out == kNoForm) noForm_->append(out - base_);
+        if (noForm_ && *out == kNoForm) Record(out, 2);
         ++out;
         p += 2;
         continue;
@@ -200,8 +218,8 @@ class Utf8Reader {
       char32_t cp;
       const int used = ReadSequence(p, end, last, cp);
       if (used == 0) return Keep(p, end), out;
-      if (strict_ && used == 1 && lead >= 0x80) return broken_ = true, out;
-      out = Emit(cp, out);
+      if (strict_ && used == 1 && lead >= 0x80) return Break(p - begin), out;
+      out = Emit(cp, used, out);
       p += used;
     }
     return out;
@@ -215,7 +233,18 @@ class Utf8Reader {
     std::copy(p, end, kept_);
   }
 
-  char* Emit(char32_t cp, char* out) {
+  void Break(std::ptrdiff_t at) {
+    broken_ = true;
+    brokenAt_ = at;
+  }
+
+  void Record(const char* at, int size) {
+    noForm_->append(at - base_);
+    if (sizes_) sizes_->append(static_cast<quint8>(size));
+  }
+
+  // `used` is how many bytes of input `cp` was read from.
+  char* Emit(char32_t cp, int used, char* out) {
     if (atStart_) {
       atStart_ = false;
       if (cp == 0xfeff) return out;
@@ -225,34 +254,43 @@ class Utf8Reader {
       *out++ = '\n';  // two bytes from three
     } else {
       *out = cp1251::Encode(cp);
-      if (noForm_ && *out == kNoForm && cp != U'?') noForm_->append(out - base_);
+      // A valid sequence is the shortest, so its length is the code point's
+      // UTF-8 size; a broken byte is one byte.
+      if (noForm_ && *out == kNoForm && cp != U'?') Record(out, used);
       ++out;
     }
     return out;
   }
 
   NoFormOffsets* noForm_;
+  NoFormSizes* sizes_;
   const char* base_;
   bool strict_;
   bool broken_ = false;
+  std::ptrdiff_t brokenAt_ = 0;
   uchar kept_[3];
   int keptSize_ = 0;
   bool atStart_ = true;
 };
 
 // Utf8ToCp1251's reading; when `strict`, it stops at the first byte that
-// begins no valid sequence and gives nothing.
+// begins no valid sequence and gives nothing, with that byte's offset in
+// `brokenAt`.
 std::optional<QByteArray> DecodeUtf8(QByteArrayView bytes, qsizetype pieceSize,
-                                     NoFormOffsets* noForm, bool strict) {
+                                     NoFormOffsets* noForm, NoFormSizes* sizes, bool strict,
+                                     qsizetype* brokenAt = nullptr) {
   pieceSize = std::max<qsizetype>(pieceSize, 1);
   QByteArray result(bytes.size(), Qt::Uninitialized);
   char* out = result.data();
   const auto* const data = reinterpret_cast<const uchar*>(bytes.data());
-  Utf8Reader reader(noForm, result.data(), strict);
+  Utf8Reader reader(noForm, sizes, result.data(), strict);
   for (qsizetype at = 0; at < bytes.size();) {
     const qsizetype size = std::min(pieceSize, bytes.size() - at);
     out = reader.Read(data + at, data + at + size, at + size == bytes.size(), out);
-    if (reader.broken()) return std::nullopt;
+    if (reader.broken()) {
+      if (brokenAt) *brokenAt = at + reader.brokenAt();
+      return std::nullopt;
+    }
     at += size;
   }
   result.truncate(out - result.data());
@@ -306,20 +344,37 @@ QString FromCp1251(QByteArrayView bytes) {
 }
 
 QByteArray Utf8ToCp1251(QByteArrayView bytes, qsizetype pieceSize, NoFormOffsets* noForm) {
-  return *DecodeUtf8(bytes, pieceSize, noForm, false);
+  return *DecodeUtf8(bytes, pieceSize, noForm, nullptr, false);
 }
 
-QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm) {
+namespace {
+
+QByteArray DecodeUtf16(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm,
+                       NoFormSizes* sizes) {
   // Stateless: a last odd byte is a replacement character, not kept for
   // input that never comes.
   QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                          QStringConverter::Flag::Stateless);
   const QString text = decoder.decode(bytes);
-  return LinesToCp1251(text, noForm);
+  QByteArray result;
+  if (noForm) {
+    EncodeOnto<true, true>(result, text, noForm, sizes);
+  } else {
+    EncodeOnto<true>(result, text);
+  }
+  return result;
+}
+
+}  // namespace
+
+QByteArray Utf16ToCp1251(QByteArrayView bytes, bool bigEndian, NoFormOffsets* noForm) {
+  return DecodeUtf16(bytes, bigEndian, noForm, nullptr);
 }
 
 InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
-                        NoFormOffsets* noForm) {
+                        NoFormOffsets* noForm, NoFormSizes* sizes) {
+  Q_ASSERT(!sizes || noForm);
+  if (!noForm) sizes = nullptr;
   DetectedEncoding how{encoding.value_or(InputEncoding::kCp1251), EncodingEvidence::kGiven};
   if (!encoding) {
     if (bytes.startsWith("\xef\xbb\xbf")) {
@@ -335,27 +390,48 @@ InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> en
       const uchar* const end = start + bytes.size();
       const uchar* const first = FirstNonAscii(start, end);
       if (first == end) return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kAsciiOnly}};
+      qsizetype broken = first - start;
       char32_t cp;
       if (ReadSequence(first, end, true, cp) > 1) {
         const qsizetype noted = noForm ? noForm->size() : 0;
-        if (auto text = DecodeUtf8(bytes, kUtf8PieceSize, noForm, true)) {
+        const qsizetype sized = sizes ? sizes->size() : 0;
+        if (auto text = DecodeUtf8(bytes, kUtf8PieceSize, noForm, sizes, true, &broken)) {
           return {*std::move(text), {InputEncoding::kUtf8, EncodingEvidence::kValidUtf8}};
         }
         if (noForm) noForm->resize(noted);
+        if (sizes) sizes->resize(sized);
       }
-      return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8}};
+      return {bytes, {InputEncoding::kCp1251, EncodingEvidence::kNotUtf8, broken}};
     }
   }
   switch (how.encoding) {
     case InputEncoding::kUtf8:
-      return {Utf8ToCp1251(bytes, kUtf8PieceSize, noForm), how};
+      return {*DecodeUtf8(bytes, kUtf8PieceSize, noForm, sizes, false), how};
     case InputEncoding::kUtf16Le:
     case InputEncoding::kUtf16Be:
-      return {Utf16ToCp1251(bytes, how.encoding == InputEncoding::kUtf16Be, noForm), how};
+      return {DecodeUtf16(bytes, how.encoding == InputEncoding::kUtf16Be, noForm, sizes), how};
     case InputEncoding::kCp1251:
       break;
   }
   return {bytes, how};
+}
+
+qsizetype Utf8Size(QByteArrayView text, qsizetype from, qsizetype to, const NoFormOffsets& noForm,
+                   const NoFormSizes& sizes) {
+  Q_ASSERT(sizes.size() == noForm.size());
+  from = std::clamp<qsizetype>(from, 0, text.size());
+  to = std::clamp<qsizetype>(to, from, text.size());
+  auto next = std::lower_bound(noForm.begin(), noForm.end(), from);
+  qsizetype size = 0;
+  for (qsizetype i = from; i < to; ++i) {
+    if (next != noForm.end() && *next == i) {
+      size += sizes[next - noForm.begin()];
+      ++next;
+    } else {
+      size += Utf8SizeOf(cp1251::kDecode[static_cast<uchar>(text[i])]);
+    }
+  }
+  return size;
 }
 
 }  // namespace wraithen

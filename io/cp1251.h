@@ -40,6 +40,13 @@ constexpr bool IsUnicodeLineBreak(char32_t c) {
 // offsets in the result, ascending. A "?" of the input is not among them.
 using NoFormOffsets = QList<qsizetype>;
 
+// For each "?" of NoFormOffsets, in the same order, the bytes that the
+// character it stands for takes in UTF-8, so that a column can be counted in
+// UTF-8 bytes after the character is gone: 2 to 4 for a code point, 3 for a
+// lone UTF-16 surrogate or a last odd byte (read as U+FFFD), 1 for a byte of
+// broken UTF-8 (one byte of the file).
+using NoFormSizes = QList<quint8>;
+
 // Encodes a text of lines as ToCp1251 does, except that every
 // IsUnicodeLineBreak character becomes CR LF; CR and LF stay as they are.
 // With `noForm`, the offsets of the "?" put in are appended to it.
@@ -84,6 +91,10 @@ enum class EncodingEvidence { kGiven, kByteOrderMark, kValidUtf8, kAsciiOnly, kN
 struct DetectedEncoding {
   InputEncoding encoding;
   EncodingEvidence evidence;
+  // With kNotUtf8, the offset in the file of its first byte that is not
+  // UTF-8: the first that neither begins nor continues a whole, shortest,
+  // valid sequence (the bytes before it are valid UTF-8).
+  std::optional<qsizetype> firstNotUtf8 = std::nullopt;
 };
 
 // The text of an input file, as Windows-1251 bytes, and how it was read.
@@ -99,7 +110,17 @@ struct InputText {
 // stand; other encodings are decoded as the functions above decode them,
 // `noForm` as they take it. UTF-8 is checked as it is decoded, so a file is
 // read once, and a Windows-1251 one is mostly told by its first letter.
+// With `sizes` (and `noForm`), the UTF-8 size of each "?" noted is appended
+// to it.
 InputText ReadInputText(const QByteArray& bytes, std::optional<InputEncoding> encoding,
-                        NoFormOffsets* noForm = nullptr);
+                        NoFormOffsets* noForm = nullptr, NoFormSizes* sizes = nullptr);
+
+// The bytes that the characters of text[from, to) take in UTF-8, where
+// `text` is what ReadInputText gave with `noForm` and `sizes` (both from 0,
+// empty for a text read as Windows-1251): a character by its code point, a
+// "?" put in by the size noted for it. An editor that holds its text as
+// UTF-8 counts columns so.
+qsizetype Utf8Size(QByteArrayView text, qsizetype from, qsizetype to, const NoFormOffsets& noForm,
+                   const NoFormSizes& sizes);
 
 }  // namespace wraithen

@@ -125,18 +125,39 @@ without it, or with -, the phantom lines go to standard output</source>
         <translation>не удалось записать строки фантомов в стандартный вывод: %1</translation>
     </message>
     <message>
-        <source>read every line and write nothing: each finding on standard output
-as FILE:LINE:COLUMN: error|warning: TEXT</source>
-        <translation>прочитать все строки и ничего не записывать: каждую находку вывести
-в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ: error|warning: ТЕКСТ</translation>
-    </message>
-    <message>
         <source>start time, hours:minutes[:seconds] (default %1)</source>
         <translation>время начала, часы:минуты[:секунды] (по умолчанию %1)</translation>
     </message>
     <message>
         <source>name of the phantoms for the companion file (default %1)</source>
         <translation>имя фантомов для файла описания (по умолчанию %1)</translation>
+    </message>
+    <message>
+        <source>read every line and write nothing: each finding on standard
+output as FILE:LINE:COLUMN: error|warning: TEXT, each fact
+below it as FILE:LINE:COLUMN: note: TEXT</source>
+        <translation>прочитать все строки и ничего не записывать: каждую находку
+вывести в стандартный вывод как ФАЙЛ:СТРОКА:СТОЛБЕЦ:
+error|warning: ТЕКСТ, а каждый факт под ней — как
+ФАЙЛ:СТРОКА:СТОЛБЕЦ: note: ТЕКСТ</translation>
+    </message>
+    <message>
+        <source>what COLUMN counts: display (the default) the characters
+of the line, byte the bytes they take in UTF-8</source>
+        <translation>что считает СТОЛБЕЦ: display (по умолчанию) — знаки строки,
+byte — байты, которые они занимают в UTF-8</translation>
+    </message>
+    <message>
+        <source>--column-unit must be display or byte, not %1</source>
+        <translation>--column-unit должен быть display или byte, а не %1</translation>
+    </message>
+    <message>
+        <source>%1 was read as Windows-1251: it has no byte order mark, and its byte at offset %2 (line %3, column %4) is not UTF-8 (--encoding sets the encoding)</source>
+        <translation>%1 прочитан в кодировке Windows-1251: метки порядка байтов нет, а байт со смещением %2 (строка %3, столбец %4) — не UTF-8 (кодировку задаёт --encoding)</translation>
+    </message>
+    <message>
+        <source>--check reads the inputs only: nothing is written to %1</source>
+        <translation>--check только читает входные файлы: в %1 ничего не записывается</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/findings_output.h"
+#include "generation/phantom_generator.h"
+#include "io/byte_view.h"
 #include "io/cp1251.h"
+#include "io/output_buffer.h"
 #include "tests/support/batch_run.h"
 #include "tests/support/gtest_files.h"
 #include "tests/support/protocol.h"
@@ -13,7 +17,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,11 +46,13 @@ std::string Head(const std::string& err, const std::string& expected) {
   return err.substr(0, expected.size());
 }
 
-// The line after a refusal that says how a guessed input was read.
-std::string ReadAsCp1251Note(const std::string& name) {
-  return name +
-         " was read as Windows-1251: it has no byte order mark and is not valid UTF-8 "
-         "(--encoding sets the encoding)\n";
+// The line after a refusal that says how a guessed input was read, with
+// where its first byte that is not UTF-8 stands (line from 0, as the
+// messages count lines, column from 1).
+std::string ReadAsCp1251Note(const std::string& name, int offset, int line, int column) {
+  return name + " was read as Windows-1251: it has no byte order mark, and its byte at offset " +
+         std::to_string(offset) + " (line " + std::to_string(line) + ", column " +
+         std::to_string(column) + ") is not UTF-8 (--encoding sets the encoding)\n";
 }
 
 class BatchTest : public testing::Test {
@@ -113,7 +121,7 @@ TEST_F(BatchTest, ReadsTheProtocolFromStandardInputAndTheStartFromItsOption) {
               "1 09:12:05 1 1 A(" + test::kMarker + "C) Sum 5\nrest");
   EXPECT_EQ(run.status, kExitInputRefused);
   const std::string head =
-      "Ошибка в строке 1 (переход через 00:00).\n" + ReadAsCp1251Note("standard input");
+      "Ошибка в строке 1 (переход через 00:00).\n" + ReadAsCp1251Note("standard input", 17, 0, 18);
   EXPECT_EQ(Head(run.err, head), head);  // "rest" has no time
 
   const BatchRun good =
@@ -183,17 +191,21 @@ TEST_F(BatchTest, DecodesUtf8Input) {
   EXPECT_EQ(run.out, "00:00:00,\xc8\xe2\xe0\xed\xee\xe2_ZQ1,---,---,1,Ok,7\r\n");
 }
 
-// A file in `encoding`, made from Windows-1251 bytes.
-QByteArray Encoded(const QByteArray& cp1251, const char* encoding) {
-  const QString text = FromCp1251(cp1251);
+// A file in `encoding` holding `text`.
+QByteArray EncodedText(const QString& text, const char* encoding) {
   const std::string name = encoding;
-  if (name == "cp1251") return cp1251;
+  if (name == "cp1251") return ToCp1251(text);
   if (name == "utf-8") return text.toUtf8();
   if (name == "utf-8 with its mark") return "\xef\xbb\xbf" + text.toUtf8();
   QStringEncoder encoder(
       name == "utf-16 le" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
       QStringConverter::Flag::WriteBom);
   return encoder.encode(text);
+}
+
+// A file in `encoding`, made from Windows-1251 bytes.
+QByteArray Encoded(const QByteArray& cp1251, const char* encoding) {
+  return EncodedText(FromCp1251(cp1251), encoding);
 }
 
 // A UTF-8 protocol once failed with "(неизвестный курс)" and a UTF-16 one
@@ -239,6 +251,10 @@ TEST_F(BatchTest, AGivenEncodingIsNotGuessed) {
 // only reads alike in every encoding and gets none.
 TEST_F(BatchTest, ARefusalSaysHowAGuessedInputWasRead) {
   const std::string unknownTask = "Ошибка в строке 0 (неизвестная задача).\n";
+  // One byte that is not UTF-8, the sixth of the second line.
+  const QByteArray utf8 = Encoded(ReadBytes(Protocol().c_str()), "utf-8");
+  const qsizetype secondLine = utf8.indexOf("\r\n") + 2;
+  const QByteArray stray = utf8.left(secondLine + 5) + "\xff" + utf8.mid(secondLine + 5);
   const struct {
     const char* name;
     QByteArray tasks, protocol;
@@ -252,7 +268,11 @@ TEST_F(BatchTest, ARefusalSaysHowAGuessedInputWasRead) {
        Encoded(ReadBytes(Protocol().c_str()), "utf-16 be"),
        unknownTask + Path("protocol.txt") +
            " was read as UTF-16 BE, by its byte order mark (--encoding sets the encoding)\n" +
-           ReadAsCp1251Note(Path("tasks.txt"))},
+           ReadAsCp1251Note(Path("tasks.txt"), 0, 0, 1)},
+      // Read as Windows-1251, its marker is not found.
+      {"UTF-8 protocol with one stray byte", "Sum\r\n", stray,
+       "Ошибка в строке 0 (неизвестный курс).\n" +
+           ReadAsCp1251Note(Path("protocol.txt"), static_cast<int>(secondLine) + 5, 1, 6)},
       {"too many tasks in UTF-8", QByteArray("Задача\n").repeated(101), "",
        "Слишком много задач (больше 100).\n" + Path("tasks.txt") +
            " was read as UTF-8: it is valid UTF-8 and not only ASCII (--encoding sets the "
@@ -375,7 +395,7 @@ TEST_F(BatchTest, ARunErrorWritesNothing) {
   EXPECT_EQ(run.status, kExitInputRefused);
   EXPECT_EQ(run.out, "");
   const std::string head =
-      "Ошибка в строке 0 (неизвестная задача).\n" + ReadAsCp1251Note(Protocol());
+      "Ошибка в строке 0 (неизвестная задача).\n" + ReadAsCp1251Note(Protocol(), 24, 0, 25);
   EXPECT_EQ(Head(run.err, head), head);
   EXPECT_EQ(Files(), QStringList({"tasks.txt"}));
 }
@@ -460,13 +480,13 @@ TEST_F(BatchTest, RefusesToReplaceANamedPipe) {
 }
 #endif
 
-// The help lists every option the command takes once, in its list and, for
-// those that take a value, in the synopsis (bracketed when it may be left
-// out), and ends with what each exit status means.
+// The help lists every option the command takes once, in its list and, but
+// for --help and --version, which stand alone, in the synopsis (bracketed
+// when it may be left out), and ends with what each exit status means.
 TEST_F(BatchTest, PrintsHelp) {
   const struct {
     const char* name;
-    const char* synopsis;  // none for a flag
+    const char* synopsis;  // none for one that stands alone
   } options[] = {
       {"type", "--type team|individual"},
       {"tasks", "--tasks FILE"},
@@ -475,7 +495,8 @@ TEST_F(BatchTest, PrintsHelp) {
       {"name", "[--name NAME]"},
       {"encoding", "[--encoding cp1251|utf-8]"},
       {"output", "[--output FILE]"},
-      {"check", nullptr},
+      {"check", "[--check]"},
+      {"column-unit", "[--column-unit display|byte]"},
       {"help", nullptr},
       {"version", nullptr},
   };
@@ -504,9 +525,12 @@ TEST_F(BatchTest, PrintsHelp) {
   for (const auto& option : options) {
     const std::string flag = std::string("--") + option.name;
     int listed = 0;
-    for (const std::string& line : lines) listed += line.starts_with("  " + flag + " ");
+    // Its help on its line, or on the next for a long name.
+    for (const std::string& line : lines)
+      listed += line.starts_with("  " + flag + " ") || line == "  " + flag;
     EXPECT_EQ(listed, 1) << flag;
-    EXPECT_EQ(count(synopsis, flag + " "), option.synopsis ? 1 : 0) << flag << " in" << synopsis;
+    EXPECT_EQ(count(synopsis, flag + " ") + count(synopsis, flag + "]"), option.synopsis ? 1 : 0)
+        << flag << " in" << synopsis;
     if (option.synopsis) {
       EXPECT_EQ(count(synopsis, std::string(" ") + option.synopsis + " "), 1)
           << option.synopsis << " in" << synopsis;
@@ -529,58 +553,254 @@ TEST_F(BatchTest, PrintsTheProjectsVersion) {
   EXPECT_EQ(version.err, "");
 }
 
-// What a run found, one finding a line as compilers print them: --check on
-// standard output, and the warnings of a run on standard error beside its
-// phantoms. LINE and COLUMN count from 1, the message's own index from 0.
-struct CheckCase {
-  const char* name;
-  std::vector<std::string> protocol;  // UTF-8 lines, written in Windows-1251
-  int status;
-  std::vector<std::string> findings;  // after "FILE:"
-};
-
+// What a run found, one finding a line as compilers print them and each
+// fact below it on a note line: --check on standard output, and the warnings
+// of a run on standard error beside its phantoms. LINE and COLUMN count from
+// 1, the message's own index from 0.
 const std::string kGood =
     "17 09:12:05 12 1 Petrov(Программирование - C++) Max 10 Все тесты успешно пройдены";
 
+// The lines of `output` that are not notes.
+std::vector<std::string> Heads(const std::string& output) {
+  std::vector<std::string> heads;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(": note: ") == std::string::npos) heads.push_back(line);
+  }
+  return heads;
+}
+
+// What the logic finds in the sample task list and `protocol` (Windows-1251),
+// printed against `file` as the batch's printer prints findings: every finding
+// with its facts, in the order the run gives them.
+std::string PrintedFindings(const std::string& file, const QByteArray& protocol) {
+  const QByteArray tasks = ReadBytes(kExamples + "/tasks.txt");
+  TaskList taskList;
+  FindingList found;
+  OutputBuffer buffer(MaxPhantomTextSize(static_cast<std::size_t>(protocol.size())));
+  const GenerationReport report = RunGeneration(
+      buffer.Span(), {AsStringView(tasks), AsStringView(protocol), "09:00", ctTeam, {}}, taskList,
+      found);
+  std::ostringstream out;
+  FindingPrinter printer(out, "wraithen-batch", ColumnUnit::kDisplay);
+  printer.SetInput(Subject::kProtocol, {file, AsStringView(protocol), {}, {}});
+  for (const Finding& finding : found.findings) printer.Print(finding);
+  return out.str();
+}
+
+// A printed line's place and what follows it: "FILE:LINE:COLUMN: REST".
+struct Located {
+  qsizetype line, column;
+  std::string rest;
+};
+
+std::optional<Located> Locate(const std::string& printed, const std::string& file) {
+  if (!printed.starts_with(file + ":")) return std::nullopt;
+  const QStringList parts = QString::fromStdString(printed.substr(file.size() + 1)).split(u':');
+  bool lineRead = false, columnRead = false;
+  if (parts.size() < 3) return std::nullopt;
+  const Located located{parts[0].toLongLong(&lineRead), parts[1].toLongLong(&columnRead),
+                        parts.mid(2).join(u':').toStdString()};
+  if (!lineRead || !columnRead) return std::nullopt;
+  return located;
+}
+
+// Every finding in protocol order, repeated lines after the rest; an error's
+// line is the run's message alone, its facts on the note lines below.
 TEST_F(BatchTest, ChecksEveryLineAndWritesNothing) {
-  const CheckCase cases[] = {
+  const struct {
+    const char* name;
+    std::vector<std::string> protocol;  // UTF-8 lines, written in Windows-1251
+    int status;
+    std::vector<std::string> heads;  // after "FILE:"; a warning's up to its text
+  } cases[] = {
       {"a clean protocol", {kGood}, kExitOk, {}},
       {"a header, an empty line and a cut verdict",
        {"ID Время Участник Задача Результат Вердикт", kGood, "",
         "18 09:12:05 12 1 Petrov(Программирование - C++) Max 10 Все тесты\u00a0успешно "
         "пройдены"},
        kExitInputRefused,
-       {"1:4: error: Ошибка в строке 0 (переход через 00:00). Второе слово строки «Время» — не "
-        "время: оно прочитано как 00:00:00, а начало соревнования — как 09:00:00.",
-        "3:1: error: Ошибка в строке 2 (переход через 00:00). Строка пуста: время посылки "
-        "прочитано как 00:00:00, а начало соревнования — как 09:00:00.",
-        "4:65: warning: Вердикт «Все тесты\u00a0успешно пройдены» содержит «Все тесты успешно "
-        "пройдены» только до столбца 65 (там стоит неразрывный пробел), поэтому прочитан как "
-        "Bad."}},
-      {"a protocol pasted twice",
-       {kGood, kGood},
-       kExitOk,
-       {"2:1: warning: Строка 1 повторяет строку 0."}},
+       {"1:4: error: Ошибка в строке 0 (переход через 00:00).",
+        "3:1: error: Ошибка в строке 2 (переход через 00:00).", "4:65: warning: "}},
+      {"a protocol pasted twice", {kGood, kGood}, kExitOk, {"2:1: warning: "}},
+      {"a repeated line before an unreadable one",
+       {kGood, kGood, "x"},
+       kExitInputRefused,
+       {"3:1: error: Ошибка в строке 2 (переход через 00:00).", "2:1: warning: "}},
       {"a look-alike dash",
        {"17 09:12:05 12 1 Petrov(Программирование – C++) Max 10"},
        kExitInputRefused,
-       {"1:42: error: Ошибка в строке 0 (неизвестный курс). В строке нет «Программирование - ». "
-        "Похожий текст «Программирование – » стоит в столбце 25: в столбце 42 короткое тире «–» "
-        "вместо «-»."}},
+       {"1:42: error: Ошибка в строке 0 (неизвестный курс)."}},
   };
-  for (const CheckCase& c : cases) {
+  for (const auto& c : cases) {
     std::string text;
     for (const std::string& line : c.protocol) text += line + "\n";
-    Write(dir_.filePath("protocol.txt"), ToCp1251(QString::fromStdString(text)));
-    const BatchRun run = RunWith({"--check", "--type", "team", "--tasks", Tasks(), "--protocol",
-                                  Path("protocol.txt"), "--output", Path("phantoms.txt")});
+    const QByteArray protocol = ToCp1251(QString::fromStdString(text));
+    Write(dir_.filePath("protocol.txt"), protocol);
+    // Given, the encoding has no line of its own.
+    const BatchRun run = RunWith({"--check", "--type", "team", "--encoding", "cp1251", "--tasks",
+                                  Tasks(), "--protocol", Path("protocol.txt")});
     EXPECT_EQ(run.status, c.status) << c.name;
-    std::string expected;
-    for (const std::string& finding : c.findings)
-      expected += Path("protocol.txt") + ":" + finding + "\n";
-    EXPECT_EQ(run.out, expected) << c.name;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_EQ(Files(), QStringList{"protocol.txt"}) << c.name;
+    EXPECT_EQ(run.out, PrintedFindings(Path("protocol.txt"), protocol)) << c.name;
+    const std::vector<std::string> heads = Heads(run.out);
+    ASSERT_EQ(heads.size(), c.heads.size()) << c.name << ":\n" << run.out;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+      const std::string expected = Path("protocol.txt") + ":" + c.heads[i];
+      if (c.heads[i].ends_with(": ")) {
+        EXPECT_EQ(heads[i].substr(0, expected.size()), expected) << c.name;
+      } else {
+        EXPECT_EQ(heads[i], expected) << c.name;
+      }
+    }
+  }
+}
+
+// A check is a dry run: with --output it says that nothing is written there,
+// and writes nothing.
+TEST_F(BatchTest, ACheckWithAnOutputSaysNothingIsWritten) {
+  Write(dir_.filePath("protocol.txt"), ToCp1251(QString::fromStdString(kGood + "\n")));
+  const std::vector<std::string> check = {
+      "--check", "--type", "team", "--tasks", Tasks(), "--protocol", Path("protocol.txt")};
+  std::vector<std::string> withOutput = check;
+  withOutput.insert(withOutput.end(), {"--output", Path("phantoms.txt")});
+  const BatchRun run = RunWith(withOutput);
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "wraithen-batch: --check reads the inputs only: nothing is written to " +
+                         Path("phantoms.txt") + "\n");
+  EXPECT_EQ(Files(), QStringList{"protocol.txt"});
+
+  std::vector<std::string> toStandardOutput = check;
+  toStandardOutput.insert(toStandardOutput.end(), {"--output", "-"});
+  const BatchRun dashed = RunWith(toStandardOutput);
+  EXPECT_EQ(dashed.status, kExitOk);
+  EXPECT_EQ(dashed.out, "");
+  EXPECT_EQ(dashed.err, "");
+}
+
+// As a refusal does, --check says after the first error how a guessed input
+// it may come from was read: a UTF-8 protocol with one stray byte read as
+// Windows-1251 once got only an error on every line.
+TEST_F(BatchTest, ACheckSaysHowAGuessedInputWasRead) {
+  const QByteArray protocol = ReadBytes(Protocol().c_str());
+  const QByteArray utf8 = Encoded(protocol, "utf-8");
+  const qsizetype secondLine = utf8.indexOf("\r\n") + 2;
+  const QByteArray stray = utf8.left(secondLine + 5) + "\xff" + utf8.mid(secondLine + 5);
+  const std::string protocolFile = Path("protocol.txt"), tasksFile = Path("tasks.txt");
+  const struct {
+    const char* name;
+    QByteArray tasks, protocol;
+    std::vector<std::string> extra;
+    std::string note;  // the whole line; none when empty
+    int status;
+  } cases[] = {
+      {"a UTF-8 protocol with one stray byte",
+       "Sum\r\nMax\r\n",
+       stray,
+       {},
+       protocolFile +
+           ":2:6: note: " + ReadAsCp1251Note(protocolFile, static_cast<int>(secondLine) + 5, 1, 6),
+       kExitInputRefused},
+      {"a UTF-8 protocol with its mark",
+       "Other\r\n",
+       Encoded(protocol, "utf-8 with its mark"),
+       {},
+       protocolFile + ":1:1: note: " + protocolFile +
+           " was read as UTF-8, by its byte order mark (--encoding sets the encoding)\n",
+       kExitInputRefused},
+      {"too many tasks in UTF-8",
+       QByteArray("Задача\n").repeated(101),
+       protocol,
+       {},
+       tasksFile + ":1:1: note: " + tasksFile +
+           " was read as UTF-8: it is valid UTF-8 and not only ASCII (--encoding sets the "
+           "encoding)\n",
+       kExitInputRefused},
+      {"a clean UTF-8 protocol", "Sum\r\nMax\r\n", utf8, {}, "", kExitOk},
+      {"an encoding given", "Other\r\n", utf8, {"--encoding", "utf-8"}, "", kExitInputRefused},
+  };
+  for (const auto& c : cases) {
+    Write(dir_.filePath("tasks.txt"), c.tasks);
+    Write(dir_.filePath("protocol.txt"), c.protocol);
+    std::vector<std::string> args = {"--check", "--type",     "team",      "--tasks",
+                                     tasksFile, "--protocol", protocolFile};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const BatchRun run = RunWith(args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    if (c.note.empty()) {
+      EXPECT_EQ(run.out.find("was read as"), std::string::npos) << c.name << ":\n" << run.out;
+      continue;
+    }
+    // Once, after the first error's own facts and before the next finding.
+    const std::size_t at = run.out.find(c.note);
+    ASSERT_NE(at, std::string::npos) << c.name << ":\n" << run.out;
+    EXPECT_EQ(run.out.find(c.note, at + 1), std::string::npos) << c.name;
+    const std::vector<std::string> before = Heads(run.out.substr(0, at));
+    ASSERT_EQ(before.size(), 1u) << c.name << ":\n" << run.out;
+    EXPECT_NE(before[0].find(": error: "), std::string::npos) << c.name;
+  }
+}
+
+// A COLUMN counts characters; with --column-unit=byte the bytes that the
+// characters before it take in UTF-8, as an editor holding the text as UTF-8
+// counts them: the file's own bytes for a UTF-8 file, a UTF-8 byte order mark
+// not among them. Note lines, and the warnings beside a run's phantoms, alike.
+TEST_F(BatchTest, CountsColumnsInCharactersOrInUtf8Bytes) {
+  // A letter without a Windows-1251 form, a character of three bytes, and
+  // a look-alike dash at column 43 that breaks the reading.
+  const QString unreadable = u"17 09:12:05 12 1 Пé☃тров(Программирование – C++) Max 10"_qs;
+  const QString warned = u"17 09:12:05 12 1 Пе☃тров(Программирование - C++) Max 10"_qs;
+  const struct {
+    const char* encoding;
+    int byteColumn;  // of the dash
+  } cases[] = {{"utf-8", 67}, {"utf-8 with its mark", 67}, {"utf-16 le", 67}, {"cp1251", 64}};
+  for (const auto& c : cases) {
+    const QString text = unreadable + "\r\n" + warned + "\r\n";
+    const QByteArray cp1251 = ToCp1251(text);
+    Write(dir_.filePath("protocol.txt"), EncodedText(text, c.encoding));
+    // The characters as the file holds them.
+    const QString held = std::string(c.encoding) == "cp1251" ? FromCp1251(cp1251) : text;
+    const QStringList lines = held.split(u"\r\n"_qs);
+    std::map<ColumnUnit, std::string> outputs;
+    for (const auto& [unit, option] :
+         {std::pair{ColumnUnit::kDisplay, "display"}, std::pair{ColumnUnit::kByte, "byte"}}) {
+      const BatchRun run = RunWith({"--check", "--column-unit", option, "--type", "team", "--tasks",
+                                    Tasks(), "--protocol", Path("protocol.txt")});
+      EXPECT_EQ(run.status, kExitInputRefused) << c.encoding;
+      outputs[unit] = run.out;
+    }
+    const std::string head = Path("protocol.txt") + ":1:";
+    EXPECT_EQ(outputs[ColumnUnit::kDisplay].rfind(head + "43: error: ", 0), 0u)
+        << c.encoding << ":\n"
+        << outputs[ColumnUnit::kDisplay];
+    EXPECT_EQ(
+        outputs[ColumnUnit::kByte].rfind(head + std::to_string(c.byteColumn) + ": error: ", 0), 0u)
+        << c.encoding << ":\n"
+        << outputs[ColumnUnit::kByte];
+    // Line for line, the same but for COLUMN.
+    std::istringstream display(outputs[ColumnUnit::kDisplay]), byte(outputs[ColumnUnit::kByte]);
+    const std::string file = Path("protocol.txt");
+    std::string d, b;
+    int compared = 0;
+    while (std::getline(display, d) && std::getline(byte, b)) {
+      const std::optional<Located> atDisplay = Locate(d, file), atByte = Locate(b, file);
+      ASSERT_TRUE(atDisplay && atByte) << d << "\n" << b;
+      EXPECT_EQ(atDisplay->line, atByte->line) << c.encoding;
+      EXPECT_EQ(atDisplay->rest, atByte->rest) << c.encoding;
+      const QList<uint> characters = lines.at(atDisplay->line - 1).toUcs4();
+      const qsizetype before = atDisplay->column - 1;
+      const QString front =
+          QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                            std::min(before, characters.size()));
+      const qsizetype past = std::max<qsizetype>(0, before - characters.size());
+      EXPECT_EQ(atByte->column, front.toUtf8().size() + past + 1) << c.encoding << ": " << d;
+      ++compared;
+    }
+    EXPECT_FALSE(std::getline(display, d)) << c.encoding;
+    EXPECT_FALSE(std::getline(byte, b)) << c.encoding;
+    EXPECT_GT(compared, 1) << c.encoding;
   }
 }
 
@@ -588,16 +808,17 @@ TEST_F(BatchTest, ChecksStandardInputAndTheTaskList) {
   const BatchRun piped =
       RunWith({"--check", "--type", "team", "--tasks", Tasks(), "--protocol", "-"}, "x\n");
   EXPECT_EQ(piped.status, kExitInputRefused);
-  EXPECT_EQ(piped.out.rfind("<stdin>:1:1: error: Ошибка в строке 0 (переход через 00:00). ", 0), 0u)
+  EXPECT_EQ(
+      Heads(piped.out),
+      std::vector<std::string>{"<stdin>:1:1: error: Ошибка в строке 0 (переход через 00:00)."})
       << piped.out;
 
   Write(dir_.filePath("tasks.txt"), QByteArray("Task\r\n").repeated(101));
   const BatchRun tasks = RunWith(
       {"--check", "--type", "team", "--tasks", Path("tasks.txt"), "--protocol", Protocol()});
   EXPECT_EQ(tasks.status, kExitInputRefused);
-  EXPECT_EQ(tasks.out, Path("tasks.txt") +
-                           ":1:1: error: Слишком много задач (больше 100). Непустых строк в "
-                           "списке задач: 101.\n");
+  EXPECT_EQ(tasks.out, Path("tasks.txt") + ":1:1: error: Слишком много задач (больше 100).\n" +
+                           Path("tasks.txt") + ":1:1: note: Непустых строк в списке задач: 101.\n");
 }
 
 // A refusal's standard error: the message, then why, then which other lines
@@ -610,17 +831,20 @@ TEST_F(BatchTest, ExplainsARefusalAndWarnsBesideAGoodRun) {
   EXPECT_EQ(refused.status, kExitInputRefused);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err,
-            "Ошибка в строке 0 (переход через 00:00).\n" + ReadAsCp1251Note(Path("protocol.txt")) +
+            "Ошибка в строке 0 (переход через 00:00).\n" +
+                ReadAsCp1251Note(Path("protocol.txt"), 3, 0, 4) +
                 "Второе слово строки «Время» — последнее, а время посылки читается только до "
                 "пробела после него: оно прочитано как 00:00:00, а начало соревнования — как "
                 "09:00:00.\n"
                 "Не читаются и другие строки: 2 (всего 1).\n");
 
-  Write(dir_.filePath("protocol.txt"), ToCp1251(QString::fromStdString(kGood + "\n" + kGood)));
+  const QByteArray twice = ToCp1251(QString::fromStdString(kGood + "\n" + kGood));
+  Write(dir_.filePath("protocol.txt"), twice);
   const BatchRun warned = RunWith({"--type", "team", "--tasks", Tasks(), "--protocol",
                                    Path("protocol.txt"), "--output", Path("phantoms.txt")});
   EXPECT_EQ(warned.status, kExitOk);
-  EXPECT_EQ(warned.err, Path("protocol.txt") + ":2:1: warning: Строка 1 повторяет строку 0.\n");
+  EXPECT_EQ(warned.err, PrintedFindings(Path("protocol.txt"), twice));
+  EXPECT_EQ(warned.err.rfind(Path("protocol.txt") + ":2:1: warning: ", 0), 0u) << warned.err;
   EXPECT_EQ(ReadBytes(dir_.filePath("phantoms.txt")).count("Petrov_ZQ17"), 2);
 }
 
@@ -636,6 +860,12 @@ TEST_F(BatchTest, WarnsWhereACharacterBecameAQuestionMark) {
                          ":1:20: warning: В столбце 20 стоит знак, которого нет в Windows-1251 "
                          "(он стал «?»); строка прочитана так: первое поле «17», имя «Пе?тров», "
                          "задача 2 «Max», результат «10», вердикт Bad.\n");
+  // Beside the phantoms, the same warning; in UTF-8 bytes "Пе" is four.
+  const BatchRun bytes = RunWith({"--column-unit=byte", "--type", "team", "--tasks", Tasks(),
+                                  "--protocol", Path("protocol.txt")});
+  EXPECT_EQ(bytes.status, kExitOk);
+  EXPECT_EQ(bytes.err.rfind(Path("protocol.txt") + ":1:22: warning: В столбце 20 ", 0), 0u)
+      << bytes.err;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ utf8_run=(--type team --tasks "$work/other.txt" --protocol "$work/protocol.txt")
 
 if [ "$language" = ru ]; then
   expect "Использование: wraithen-batch --type team|individual --tasks ФАЙЛ" --help
-  expect "  --start      время начала, часы:минуты[:секунды] (по умолчанию 09:00)" --help
+  expect "  --start        время начала, часы:минуты[:секунды] (по умолчанию 09:00)" --help
   expect "Код выхода: 0 готово" --help
   expect "wraithen-batch: неизвестный параметр --frobnicate" --frobnicate
   expect "Использование: wraithen-batch" --frobnicate
@@ -49,7 +49,7 @@ if [ "$language" = ru ]; then
   closed="не удалось записать строки фантомов в стандартный вывод: [А-Яа-я]+"
 else
   expect "Usage: wraithen-batch --type team|individual --tasks FILE" --help
-  expect "  --start      start time, hours:minutes[:seconds] (default 09:00)" --help
+  expect "  --start        start time, hours:minutes[:seconds] (default 09:00)" --help
   expect "Exit status: 0 done" --help
   expect "wraithen-batch: unknown option --frobnicate" --frobnicate
   expect "Usage: wraithen-batch" --frobnicate

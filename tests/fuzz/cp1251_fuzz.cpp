@@ -110,6 +110,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : valid ? EncodingEvidence::kValidUtf8
                                               : EncodingEvidence::kNotUtf8;
     Check(guessed.encoding.evidence == expected);
+    // Where UTF-8 broke: the bytes before it whole and valid, and no valid
+    // sequence beginning at it.
+    if (expected == EncodingEvidence::kNotUtf8) {
+      const qsizetype at = guessed.encoding.firstNotUtf8.value_or(-1);
+      Check(at >= 0 && at < bytes.size() && static_cast<uchar>(bytes[at]) >= 0x80);
+      const QByteArray front = bytes.left(at);
+      Check(QString::fromUtf8(front).toUtf8() == front);
+      for (qsizetype n = 1; n <= 4 && at + n <= bytes.size(); ++n) {
+        const QByteArray sequence = bytes.mid(at, n);
+        Check(QString::fromUtf8(sequence).toUtf8() != sequence);
+      }
+    } else {
+      Check(!guessed.encoding.firstNotUtf8);
+    }
+  }
+
+  // Read as UTF-8, the whole text's UTF-8 size is the file's but for a byte
+  // order mark at the start and the line breaks of three bytes that became
+  // CR LF.
+  {
+    NoFormOffsets readNoForm;
+    NoFormSizes sizes;
+    const QByteArray read = ReadInputText(bytes, InputEncoding::kUtf8, &readNoForm, &sizes).text;
+    Check(sizes.size() == readNoForm.size());
+    const std::vector<char32_t> points = CodePoints(QString::fromUtf8(bytes));
+    const auto breaks = std::count_if(points.begin(), points.end(), [](char32_t cp) {
+      return cp == 0x2028 || cp == 0x2029 || cp == 0xfdd0 || cp == 0xfdd1;
+    });
+    const qsizetype mark = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    Check(Utf8Size(read, 0, read.size(), readNoForm, sizes) == bytes.size() - mark - breaks);
   }
 
   // UTF-16 with any surrogates: one byte per code point, in its place.

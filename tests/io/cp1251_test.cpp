@@ -327,15 +327,18 @@ TEST(Cp1251, ConvertsUtf16Input) {
   }
 }
 
-// An input file is read by what it is; a Windows-1251 file as it stands.
+// An input file is read by what it is; a Windows-1251 file as it stands,
+// with where its UTF-8 broke.
 TEST(Cp1251, DetectsTheEncodingOfAnInputFile) {
   using E = InputEncoding;
   using Why = EncodingEvidence;
+  constexpr qsizetype kValid = -1;
   const struct {
     const char* name;
     QByteArray bytes;
     E encoding;
     Why evidence;
+    qsizetype firstNotUtf8 = kValid;
   } cases[] = {
       {"UTF-8 mark",
        "\xef\xbb\xbf"
@@ -350,16 +353,20 @@ TEST(Cp1251, DetectsTheEncodingOfAnInputFile) {
        Why::kValidUtf8},
       {"ASCII only", "1 09:00:00 Sum\r\n", E::kCp1251, Why::kAsciiOnly},
       {"empty", "", E::kCp1251, Why::kAsciiOnly},
-      {"Windows-1251 Cyrillic", "\xd1\xf3\xec\xec\xe0", E::kCp1251, Why::kNotUtf8},
-      {"UTF-8 then one Windows-1251 letter", "\xd0\xa1 \xd1", E::kCp1251, Why::kNotUtf8},
-      {"UTF-8 cut short at the end", "\xd0\xa1\xe2\x80", E::kCp1251, Why::kNotUtf8},
-      {"an overlong sequence", "\xc0\xaf", E::kCp1251, Why::kNotUtf8},
-      {"an encoded surrogate", "\xed\xa0\x80", E::kCp1251, Why::kNotUtf8},
+      {"Windows-1251 Cyrillic", "ab\xd1\xf3\xec\xec\xe0", E::kCp1251, Why::kNotUtf8, 2},
+      {"UTF-8 then one Windows-1251 letter", "\xd0\xa1 \xd1", E::kCp1251, Why::kNotUtf8, 3},
+      {"UTF-8 cut short at the end", "\xd0\xa1\xe2\x80", E::kCp1251, Why::kNotUtf8, 2},
+      {"a lead byte before a letter", "\xd0\xa1\xe2\x80z", E::kCp1251, Why::kNotUtf8, 2},
+      {"a stray continuation byte", "\xd0\xa1\xa1", E::kCp1251, Why::kNotUtf8, 2},
+      {"an overlong sequence", "\xc0\xaf", E::kCp1251, Why::kNotUtf8, 0},
+      {"an encoded surrogate", "\xed\xa0\x80", E::kCp1251, Why::kNotUtf8, 0},
+      {"beyond U+10FFFF", "\xd0\xa1\xf4\x90\x80\x80", E::kCp1251, Why::kNotUtf8, 2},
   };
   for (const auto& c : cases) {
     const InputText read = ReadInputText(c.bytes, std::nullopt);
     EXPECT_EQ(read.encoding.encoding, c.encoding) << c.name;
     EXPECT_EQ(read.encoding.evidence, c.evidence) << c.name;
+    EXPECT_EQ(read.encoding.firstNotUtf8.value_or(kValid), c.firstNotUtf8) << c.name;
     // Read as if that encoding had been given.
     const InputText given = ReadInputText(c.bytes, c.encoding);
     EXPECT_EQ(read.text, given.text) << c.name;
@@ -387,6 +394,78 @@ TEST(Cp1251, ATextThatStartsLikeUtf8IsWindows1251OnceItBreaks) {
   EXPECT_EQ(valid.encoding.encoding, InputEncoding::kUtf8);
   EXPECT_EQ(valid.text.left(4), "\xe8 ? ");
   EXPECT_EQ(noForm, NoFormOffsets({7, 2}));
+}
+
+// Where UTF-8 breaks is told in the file's offsets wherever the reading's
+// pieces end: a sequence cut by a piece's end and broken in the next piece
+// breaks at its lead, in the piece before.
+TEST(Cp1251, TellsTheFirstByteThatIsNotUtf8AcrossPieces) {
+  const qsizetype piece = kUtf8PieceSize;
+  const QByteArray head = "\xd0\xb8";  // UTF-8 "и", so that UTF-8 is tried
+  const QByteArray filler(piece - head.size(), 'a');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    qsizetype firstNotUtf8;
+  } cases[] = {
+      {"the last byte of a piece", head + filler.chopped(1) + "\xff", piece - 1},
+      {"the first byte of the next piece", head + filler + "\xff", piece},
+      {"a lead byte cut by the piece's end", head + filler.chopped(1) + "\xd0z", piece - 1},
+      {"a sequence of three cut after two", head + filler.chopped(2) + "\xe2\x82z", piece - 2},
+      {"well past the first piece", head + filler + filler + "\xd1\xf3", 2 * piece - 2},
+  };
+  for (const auto& c : cases) {
+    const InputText read = ReadInputText(c.bytes, std::nullopt);
+    EXPECT_EQ(read.encoding.evidence, EncodingEvidence::kNotUtf8) << c.name;
+    EXPECT_EQ(read.encoding.firstNotUtf8, c.firstNotUtf8) << c.name;
+  }
+}
+
+// A column counted in UTF-8 bytes, as an editor that holds its text as UTF-8
+// counts it, of a text read from any encoding: each character by its code
+// point, a "?" put in by what it stood for.
+TEST(Cp1251, CountsTheUtf8SizeOfWhatWasRead) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    std::optional<InputEncoding> encoding;
+    qsizetype utf8Size;  // of the whole text read
+  } cases[] = {
+      {"Windows-1251 ASCII and Cyrillic", "ab\xd1\xf3", InputEncoding::kCp1251, 6},
+      // An en dash, a euro sign and U+0098: three, three and two bytes.
+      {"Windows-1251 beyond Latin-1 and Cyrillic", "\x96\x88\x98", InputEncoding::kCp1251, 8},
+      {"UTF-8 Cyrillic and characters that have no form", u"Сумма é 中 \U0001F600 ?"_qs.toUtf8(),
+       std::nullopt, u"Сумма é 中 \U0001F600 ?"_qs.toUtf8().size()},
+      {"UTF-8 with its mark, which is no character", "\xef\xbb\xbf\xe2\x80\x8bz", std::nullopt, 4},
+      // Each broken byte is one byte of the file and one "?".
+      {"broken UTF-8 read as UTF-8", "a\x80\xe2\x82z", InputEncoding::kUtf8, 5},
+      {"UTF-16 with a pair, a lone surrogate and an odd byte",
+       QByteArray("\xff\xfe\x3d\xd8\x00\xde\x00\xd8"
+                  "A\0\x00\x4e\x0a",
+                  13),
+       std::nullopt, 4 + 3 + 1 + 3 + 3},
+  };
+  for (const auto& c : cases) {
+    NoFormOffsets noForm;
+    NoFormSizes sizes;
+    const InputText read = ReadInputText(c.bytes, c.encoding, &noForm, &sizes);
+    ASSERT_EQ(sizes.size(), noForm.size()) << c.name;
+    EXPECT_EQ(Utf8Size(read.text, 0, read.text.size(), noForm, sizes), c.utf8Size) << c.name;
+    // Piece by piece, the same: a column is the size of what stands before it.
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < read.text.size(); ++i)
+      total += Utf8Size(read.text, i, i + 1, noForm, sizes);
+    EXPECT_EQ(total, c.utf8Size) << c.name;
+  }
+  // The sizes leave out what a failed try at UTF-8 noted, as the offsets do.
+  NoFormOffsets noForm;
+  NoFormSizes sizes;
+  const InputText tried = ReadInputText("\xd0\xb8\xe2\x80\x8b \xd1", std::nullopt, &noForm, &sizes);
+  EXPECT_EQ(tried.encoding.encoding, InputEncoding::kCp1251);
+  EXPECT_TRUE(noForm.isEmpty());
+  EXPECT_TRUE(sizes.isEmpty());
+  // A range beyond the text ends with it.
+  EXPECT_EQ(Utf8Size("\xd1", 0, 5, {}, {}), 2);
 }
 
 }  // namespace
