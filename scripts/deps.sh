@@ -3,7 +3,7 @@
 # Sourced by the other scripts; installs only when something is missing.
 
 WRAITHEN_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3-jsonschema
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
