@@ -35,19 +35,17 @@ struct Json {
   bool boolean = false;
   std::string text;  // a number as written, or a string's value in UTF-8
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in the order written
+  // An object's members, in the order written.
+  std::vector<std::string> keys;
+  std::vector<Json> values;
 
   const Json* Find(std::string_view key) const {
-    for (const auto& [name, value] : members)
-      if (name == key) return &value;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (keys[k] == key) return &values[k];
     return nullptr;
   }
   bool IsString() const { return kind == Kind::kString; }
-  std::vector<std::string> Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& member : members) keys.push_back(member.first);
-    return keys;
-  }
+  const std::vector<std::string>& Keys() const { return keys; }
 };
 
 class JsonReader {
@@ -215,7 +213,8 @@ class JsonReader {
         ++pos_;
         Json member;
         if (!Value(member)) return false;
-        value.members.emplace_back(std::move(key), std::move(member));
+        value.keys.push_back(std::move(key));
+        value.values.push_back(std::move(member));
         Blank();
         if (pos_ < text_.size() && text_[pos_] == ',') {
           ++pos_;
