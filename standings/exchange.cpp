@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -419,6 +420,19 @@ bool AppendJsonUtf8(std::string& out, std::string_view text) {
   return invalid;
 }
 
+// Copies into a buffer sized for what is put: a literal with its size known
+// at compile time, or a short text.
+template <std::size_t N>
+char* Put(char* out, const char (&literal)[N]) {
+  std::memcpy(out, literal, N - 1);
+  return out + N - 1;
+}
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 }  // namespace
 
 std::string ColumnLabel(std::size_t column) {
@@ -594,46 +608,63 @@ ExchangeRefusal WriteEventFeed(const Standings& standings, const ContestInfo& co
     teamIds.push_back(std::move(id));
   }
 
-  std::string time, contestTime, id;
+  // A million submissions make some 450 MB: each pair of lines is put
+  // together in a buffer of its own with fixed-size copies and appended
+  // once, and the times' texts are kept while the second stays the same.
+  // The pair holds about 300 fixed characters, five ids of at most 20
+  // digits, a team id as long, a label of at most two letters, and three
+  // times of 29 characters (the years are 1000 to 2999) and three contest
+  // times of at most 17 (below a million hours, within those years):
+  // under 600 bytes.
+  static_assert(kTaskCapacity <= 26 + 26 * 26, "labels of at most two letters");
+  std::string time, contestTime;
+  std::int64_t timeOf = -1;
+  char line[1024];
   for (std::size_t k = 0; k < standings.submissions.size(); ++k) {
     const Submission& submission = standings.submissions[k];
-    time.clear();
-    iso.Append(time, submission.time);
-    contestTime.clear();
-    AppendRelTime(contestTime, submission.time);
-    id.clear();
-    AppendNumber(id, static_cast<std::int64_t>(k + 1));
+    if (submission.time != timeOf) {
+      timeOf = submission.time;
+      time.clear();
+      iso.Append(time, submission.time);
+      contestTime.clear();
+      AppendRelTime(contestTime, submission.time);
+    }
+    char id[24];
+    const auto idEnd = std::to_chars(id, id + sizeof id, k + 1).ptr;
+    const std::string_view number(id, static_cast<std::size_t>(idEnd - id));
 
-    text += R"({"type":"submissions","id":")";
-    text += id;
-    text += R"(","data":{"id":")";
-    text += id;
-    text += R"(","language_id":"unknown","problem_id":")";
-    text += labels[submission.column];
-    text += R"(","team_id":")";
-    text += teamIds[submission.participant];
-    text += R"(","time":")";
-    text += time;
-    text += R"(","contest_time":")";
-    text += contestTime;
-    text += "\",\"files\":[]}}\n";
+    char* p = line;
+    p = Put(p, R"({"type":"submissions","id":")");
+    p = Put(p, number);
+    p = Put(p, R"(","data":{"id":")");
+    p = Put(p, number);
+    p = Put(p, R"(","language_id":"unknown","problem_id":")");
+    p = Put(p, labels[submission.column]);
+    p = Put(p, R"(","team_id":")");
+    p = Put(p, teamIds[submission.participant]);
+    p = Put(p, R"(","time":")");
+    p = Put(p, time);
+    p = Put(p, R"(","contest_time":")");
+    p = Put(p, contestTime);
+    p = Put(p, "\",\"files\":[]}}\n");
 
-    text += R"({"type":"judgements","id":")";
-    text += id;
-    text += R"(","data":{"id":")";
-    text += id;
-    text += R"(","submission_id":")";
-    text += id;
-    text += submission.ok ? R"(","judgement_type_id":"AC","start_time":")"
-                          : R"(","judgement_type_id":"RE","start_time":")";
-    text += time;
-    text += R"(","start_contest_time":")";
-    text += contestTime;
-    text += R"(","end_time":")";
-    text += time;
-    text += R"(","end_contest_time":")";
-    text += contestTime;
-    text += "\"}}\n";
+    p = Put(p, R"({"type":"judgements","id":")");
+    p = Put(p, number);
+    p = Put(p, R"(","data":{"id":")");
+    p = Put(p, number);
+    p = Put(p, R"(","submission_id":")");
+    p = Put(p, number);
+    p = submission.ok ? Put(p, R"(","judgement_type_id":"AC","start_time":")")
+                      : Put(p, R"(","judgement_type_id":"RE","start_time":")");
+    p = Put(p, time);
+    p = Put(p, R"(","start_contest_time":")");
+    p = Put(p, contestTime);
+    p = Put(p, R"(","end_time":")");
+    p = Put(p, time);
+    p = Put(p, R"(","end_contest_time":")");
+    p = Put(p, contestTime);
+    p = Put(p, "\"}}\n");
+    text.append(line, static_cast<std::size_t>(p - line));
   }
 
   // The state's changes come in its order, each strictly after the one
