@@ -3,13 +3,14 @@
 # Sourced by the other scripts; installs only when something is missing.
 
 WRAITHEN_PACKAGES=(
-  cmake g++ make pkg-config python3-jsonschema
+  cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n qt6-l10n-tools locales
   fonts-liberation2 openbox x11-utils
   dosfstools fusefat
+  python3-jsonschema
 )
 
 # The window's tests run under these locales; the C library speaks a
