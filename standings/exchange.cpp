@@ -13,6 +13,7 @@
 #include "generation/explanations.h"
 #include "generation/russian_text.h"
 #include "io/cp1251_table.h"
+#include "standings/text_out.h"
 
 namespace wraithen {
 namespace {
@@ -39,24 +40,6 @@ constexpr std::u8string_view kAfterEnd =
 // --- characters ------------------------------------------------------------------
 
 constexpr char32_t kReplacement = 0xfffd;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xe0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xf0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  }
-}
 
 // The code point at `text[i]`, moving `i` past it. An ill-formed sequence
 // gives U+FFFD for its longest well-formed start (or one byte), as Unicode
@@ -154,7 +137,7 @@ class GymText {
       changes_.control = true;
       c = ' ';
     }
-    AppendUtf8(out_, c);
+    text_out::AppendChar(out_, c, text_out::Escape::kNone);
     shown_.push_back(cp1251::Encode(c));
   }
 
@@ -368,54 +351,19 @@ std::string TaskName(const TaskColumn& column) {
 
 // --- JSON ----------------------------------------------------------------------------
 
-void AppendJsonChar(std::string& out, char32_t c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  switch (c) {
-    case '"':
-      out += "\\\"";
-      return;
-    case '\\':
-      out += "\\\\";
-      return;
-    case '\b':
-      out += "\\b";
-      return;
-    case '\f':
-      out += "\\f";
-      return;
-    case '\n':
-      out += "\\n";
-      return;
-    case '\r':
-      out += "\\r";
-      return;
-    case '\t':
-      out += "\\t";
-      return;
-    default:
-      break;
-  }
-  // Controls, and the two separators that end a line for JavaScript.
-  if (IsControl(c) || c == 0x2028 || c == 0x2029) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[c >> shift & 0xf]);
-    return;
-  }
-  AppendUtf8(out, c);
-}
-
 void AppendJsonCp1251(std::string& out, std::string_view text) {
   out.push_back('"');
-  ForEachCp1251(text, [&out](char32_t c) { AppendJsonChar(out, c); });
+  text_out::AppendCp1251(out, text, text_out::Escape::kJson);
   out.push_back('"');
 }
 
-// Appends a JSON string of UTF-8 `text`; true when an ill-formed sequence
-// was written as U+FFFD.
+// Appends a JSON string of UTF-8 `text`, decoded as the Gym's title is;
+// true when an ill-formed sequence was written as U+FFFD.
 bool AppendJsonUtf8(std::string& out, std::string_view text) {
   bool invalid = false;
   out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) AppendJsonChar(out, NextUtf8(text, i, invalid));
+  for (std::size_t i = 0; i < text.size();)
+    text_out::AppendChar(out, NextUtf8(text, i, invalid), text_out::Escape::kJson);
   out.push_back('"');
   return invalid;
 }

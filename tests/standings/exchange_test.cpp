@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FeedEscapes,
     testing::Values(
         EscapeCase{"quote_and_backslash", "a\"b\\c", R"("a\"b\\c")", false},
-        EscapeCase{"short_escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")", false},
+        EscapeCase{"line_breaks_and_tab", "\b\f\n\r\t", R"("\u0008\u000c\u000a\u000d\u0009")",
+                   false},
         EscapeCase{"other_controls", "\x01\x1f\x7f", R"("\u0001\u001f\u007f")", false},
         EscapeCase{"line_separators", Utf8(u8"a\u2028b\u2029c"), R"("a\u2028b\u2029c")", false},
         EscapeCase{"cyrillic_and_slash", Utf8(u8"Осень/2026"), Utf8(u8"\"Осень/2026\""), false},
@@ -359,7 +360,7 @@ TEST(EventFeed, NamesEscapedFromWindows1251) {
   std::string out;
   FindingList findings;
   ASSERT_EQ(WriteEventFeed(table.standings, Contest("T"), out, findings), ExchangeRefusal::kNone);
-  EXPECT_NE(out.find(R"("name":"\"A\\\tB\u0098"}})"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("name":"\"A\\\u0009B\u0098"}})"), std::string::npos) << out;
 }
 
 struct ClockCase {
@@ -394,6 +395,10 @@ TEST_P(FeedTimes, LocalTimesWithTheirOffset) {
   EXPECT_NE(out.find(std::string("\"start_time\":\"") + c.start + "\"}}"), std::string::npos)
       << out;
   EXPECT_NE(out.find(std::string("\"time\":\"") + c.time + "\""), std::string::npos) << out;
+  // The srk JSON's startAt names the same moment, without the milliseconds.
+  std::string startAt = c.start;
+  startAt.erase(startAt.find(".000"), 4);
+  EXPECT_EQ(StartAt(contest), startAt);
   std::string error;
   EXPECT_TRUE(exchange_test::ReadFeed(out, error).has_value()) << error;
 }
