@@ -76,7 +76,7 @@ char32_t NextUtf8(std::string_view text, std::size_t& i, bool& invalid) {
   return c;
 }
 
-// Calls `each` with every code point of `text`, Windows-1251 or UTF-8.
+// Calls `each` with the code point of every byte of Windows-1251 `text`.
 template <typename Each>
 void ForEachCp1251(std::string_view text, Each&& each) {
   for (const char byte : text)
