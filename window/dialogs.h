@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QUrl;
 class QWidget;
 
 namespace wraithen {
@@ -19,8 +20,14 @@ class Dialogs {
   virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                            const QString& details = QString()) = 0;
 
-  // Asks for the name of a file to save, proposing `proposed`; nothing when cancelled.
-  virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
+  // Asks for the name of a file to save, starting in `folder` and proposing
+  // the name `proposed` there (none when empty); nothing when cancelled.
+  virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& folder,
+                                                 const QString& proposed) = 0;
+
+  // Opens `url` in the program the desktop opens it with; false when none
+  // could. Not a dialog, but the window's other way out of itself.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // The real dialogs: a message box centred on the screen, without an icon, its
@@ -30,7 +37,9 @@ class QtDialogs : public Dialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                    const QString& details = QString()) override;
-  std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
+  std::optional<QString> AskSaveFileName(QWidget* parent, const QString& folder,
+                                         const QString& proposed) override;
+  bool OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace wraithen

@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QPlainTextEdit>
 
+#include <QString>
 #include <QTextCursor>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/memo_lines.h"
@@ -47,19 +49,66 @@ class Memo : public QPlainTextEdit {
   // from its start.
   void ShowLine(int index, int column = 1);
 
+  // A line of the text as it stood when it was anchored. Its place follows
+  // the edits before and after it; it holds as long as the line itself is
+  // there unchanged.
+  class LineAnchor {
+   public:
+    // Whether the line is still there, with the same text, as a whole line.
+    bool Holds() const;
+    // Where the line starts in the document now.
+    int Position() const { return cursor_.selectionStart(); }
+
+   private:
+    friend class Memo;
+    LineAnchor(QTextCursor cursor, QString text)
+        : cursor_(std::move(cursor)), text_(std::move(text)) {}
+    QTextCursor cursor_;  // selects the line, its break left out
+    QString text_;
+  };
+
+  // Anchors for lines `indices` (0-based, ascending), found in one walk; a
+  // line past the end gets none, so there may be fewer.
+  std::vector<LineAnchor> Anchors(const std::vector<int>& indices) const;
+
+  // ShowLine for the line `anchor` holds; does nothing when it no longer does.
+  void ShowLine(const LineAnchor& anchor, int column = 1);
+
+  // The index the line at document position `position` has now, counted as
+  // the lines are read.
+  int LineIndexAt(int position) const;
+
   struct LineMark {
     int line;  // 0-based, ascending
     bool error;
+    // The character the finding names, from 1; 0 for the whole line alone.
+    int column = 0;
   };
-  // Marks whole lines, errors and warnings apart, until the text changes.
+  // Marks whole lines, errors and warnings apart, and underlines the
+  // character each names, as editors do: an invisible one (a non-breaking
+  // space) is seen so. A mark goes when its line is changed or removed;
+  // the marks of other lines stay on them as the text moves around them.
   void MarkLines(const std::vector<LineMark>& marks);
-  const std::vector<LineMark>& Marks() const { return marked_; }
+  // The marks that still hold, with the lines they are on now.
+  std::vector<LineMark> Marks() const;
 
  private:
   // For each line index (ascending), a cursor that selects that line.
   std::vector<QTextCursor> LineCursors(const std::vector<int>& indices) const;
+  // Where `column` (from 1, in characters) of the line that starts at
+  // `lineStart` with `line` stands in the document.
+  static int ColumnPosition(int lineStart, const QString& line, int column);
+  void ShowFrom(int lineStart, const QString& line, int column);
+  // Drops the marks whose lines no longer hold.
+  void DropChangedMarks();
+  void ApplyMarks();
 
-  std::vector<LineMark> marked_;
+  struct HeldMark {
+    LineAnchor anchor;
+    bool error;
+    int column;
+  };
+  std::vector<HeldMark> marked_;
 };
 
 }  // namespace wraithen

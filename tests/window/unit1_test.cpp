@@ -715,7 +715,7 @@ class Unit1Test : public QObject {
       dialog->reject();
     });
     poll.start();
-    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), proposed), std::nullopt);
+    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), dir_.path(), u"ph.txt"_qs), std::nullopt);
     QCOMPARE(title, QFileDialog::tr("Save As"));
     QCOMPARE(titleAfterwards, title);
     QVERIFY(saving);
