@@ -460,8 +460,7 @@ namespace {
 
 // What Save says besides the files it wrote: characters the files cannot
 // hold become "?" in them, said where.
-std::vector<FindingsPanel::Entry> SaveFindings(const QString& phantoms,
-                                               const QString& phantomsName,
+std::vector<FindingsPanel::Entry> SaveFindings(const QString& phantoms, const QString& phantomsName,
                                                CompetitionType type) {
   std::vector<FindingsPanel::Entry> entries;
   if (!FitsCp1251(phantoms)) {

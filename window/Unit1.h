@@ -2,9 +2,9 @@
 // start time and the phantoms' name go in; the phantom lines come out.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QMainWindow>
-#include <QByteArray>
 #include <QStringList>
 
 #include <cstddef>

@@ -25,7 +25,7 @@ namespace wraithen {
 namespace {
 
 // Room above and below a row's text.
-constexpr int kRowPadding = 2;
+constexpr int kRowPadding = 1;
 // The role that tells an item's entry (its index) or what else the row is.
 constexpr int kRowRole = Qt::UserRole;
 
@@ -121,7 +121,9 @@ class FindingDelegate : public QStyledItemDelegate {
     const RowGeometry geometry = Geometry(item, item.rect);
     if (!item.icon.isNull()) {
       item.icon.paint(painter, geometry.icon, Qt::AlignCenter,
-                      !enabled ? QIcon::Disabled : selected ? QIcon::Selected : QIcon::Normal);
+                      !enabled   ? QIcon::Disabled
+                      : selected ? QIcon::Selected
+                                 : QIcon::Normal);
     }
     QPalette::ColorGroup group = QPalette::Disabled;
     if (enabled) group = item.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
@@ -234,6 +236,8 @@ FindingsPanel::FindingsPanel(QWidget* parent)
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Scrolled a row at a time, so that the top row is always whole.
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // Icons as high as a line of text: more findings in sight.
+  list_->setIconSize(QSize(16, 16));
   list_->setResizeMode(QListView::Adjust);
   list_->setUniformItemSizes(false);
   layout->addWidget(statusLine_);
@@ -386,21 +390,23 @@ void FindingsPanel::Relist() {
     if (i == runCount_ && more_ > 0) AddMoreRow();
     QListWidgetItem* item = AddItem(entries_[i].text, static_cast<int>(i));
     item->setIcon(entries_[i].error ? error : warning);
-    if (entries_[i].stale) MarkStale(i);
+    if (entries_[i].stale) SetStale(i, true);
   }
   if (entries_.size() == runCount_ && more_ > 0) AddMoreRow();
 }
 
-// The entry's row, struck out and greyed: it no longer leads anywhere.
-void FindingsPanel::MarkStale(std::size_t index) {
-  entries_[index].stale = true;
+// A stale entry's row is struck out and greyed: it no longer leads
+// anywhere. Undo of the edit brings it back.
+void FindingsPanel::SetStale(std::size_t index, bool stale) {
+  entries_[index].stale = stale;
   for (int row = 0; row < list_->count(); ++row) {
     QListWidgetItem* item = list_->item(row);
     if (item->data(kRowRole).toInt() != static_cast<int>(index)) continue;
-    item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-    QFont struck = list_->font();
-    struck.setStrikeOut(true);
-    item->setFont(struck);
+    const Qt::ItemFlags leads = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    item->setFlags(stale ? item->flags() & ~leads : item->flags() | leads);
+    QFont font = list_->font();
+    font.setStrikeOut(stale);
+    item->setFont(font);
     return;
   }
 }
@@ -409,8 +415,9 @@ void FindingsPanel::Edited(const Memo* memo) {
   const Target target = memo == protocol_ ? Target::kProtocol : Target::kPhantoms;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
-    if (entry.target != target || entry.stale || !entry.anchor) continue;
-    if (!entry.anchor->Holds()) MarkStale(i);
+    if (entry.target != target || !entry.line) continue;
+    const bool stale = !entry.anchor || !entry.anchor->Holds();
+    if (stale != entry.stale) SetStale(i, stale);
   }
   if (memo == protocol_ && showsRun_ && !protocolChanged_) {
     protocolChanged_ = true;
@@ -467,8 +474,8 @@ void FindingsPanel::FitStatus() {
 
 void FindingsPanel::FitList() {
   const int frame = 2 * list_->frameWidth();
-  const int row = std::max(list_->iconSize().height(), OneLineHeight(list_->font())) +
-                  2 * kRowPadding;
+  const int row =
+      std::max(list_->iconSize().height(), OneLineHeight(list_->font())) + 2 * kRowPadding;
   const int room = height() - statusLine_->sizeHint().height() - layout()->spacing() - frame;
   const int rows = std::max(1, room / row);
   list_->setFixedHeight(frame + rows * row);

@@ -2,8 +2,8 @@
 // button: a line of status and the list of findings. Choosing a finding
 // (a click, Enter, or F8 and Shift+F8 from anywhere in the window) tells the
 // window where it leads. A finding keeps to the line it names while the text
-// around it is edited; once that line itself is changed or removed, the
-// finding is struck out and no longer chosen.
+// around it is edited; while that line itself is changed or removed, the
+// finding is struck out and not chosen.
 #pragma once
 
 #include <QByteArray>
@@ -66,7 +66,7 @@ class FindingsPanel : public QWidget {
     QString text;
     // The line as it stood, for an entry in the protocol or the phantoms.
     std::optional<Memo::LineAnchor> anchor;
-    // Its line was changed or removed since.
+    // Its line is changed or removed (for as long as it is).
     bool stale = false;
   };
 
@@ -123,7 +123,7 @@ class FindingsPanel : public QWidget {
   QListWidgetItem* AddItem(const QString& text, int role);
   QListWidgetItem* NoticeItem();
   void AddMoreRow();
-  void MarkStale(std::size_t index);
+  void SetStale(std::size_t index, bool stale);
   void Edited(const Memo* memo);
   void Anchor(Memo* memo, Target target, std::size_t from);
   void Choose(QListWidgetItem* item);

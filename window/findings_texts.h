@@ -51,8 +51,8 @@ inline QString NameLosesCharacters(const QString& companionName) {
 // Beside a start time that is not hours:minutes[:seconds] in digits, as it
 // is typed: how Generate will read it.
 inline QString StartTimeReadAs(const QString& clock) {
-  return u"Читается как %1: время начала пишется как часы:минуты[:секунды], например 09:00."_qs
-      .arg(clock);
+  return u"Читается как %1: время начала пишется как часы:минуты[:секунды], например 09:00."_qs.arg(
+      clock);
 }
 inline QString GuideMissing(const QString& file) {
   return u"Руководство оператора не найдено: нет файла %1."_qs.arg(file);

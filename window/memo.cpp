@@ -19,9 +19,9 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // A mark tells of the line it was made for: an edit of that line takes
-  // it away.
+  // it away, and Undo brings it back.
   connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-    if (!marked_.empty() && (removed > 0 || added > 0)) DropChangedMarks();
+    if (!marked_.empty() && (removed > 0 || added > 0)) ApplyMarks();
   });
 }
 
@@ -103,21 +103,25 @@ bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar:
 }  // namespace
 
 bool Memo::LineAnchor::Holds() const {
-  const QTextDocument* document = cursor_.document();
+  const QTextDocument* document = start_.document();
   if (!document) return false;
-  const int start = cursor_.selectionStart(), end = cursor_.selectionEnd();
-  // A line whose text is the same still ends at a break on either side:
-  // text typed just before or after it joins it.
+  const int start = start_.position();
+  const int end = start + static_cast<int>(text_.size());
+  // The same text is the line only with a break on either side: text typed
+  // just before or after it joins it.
   if (start > 0 && !IsLineBreak(document->characterAt(start - 1))) return false;
-  if (!IsLineBreak(document->characterAt(end))) return false;
-  return cursor_.selectedText() == text_;
+  if (end >= document->characterCount() || !IsLineBreak(document->characterAt(end))) return false;
+  QTextCursor line(start_);
+  line.setPosition(end, QTextCursor::KeepAnchor);
+  return line.selectedText() == text_;
 }
 
 std::vector<Memo::LineAnchor> Memo::Anchors(const std::vector<int>& indices) const {
   std::vector<LineAnchor> anchors;
-  for (QTextCursor& cursor : LineCursors(indices)) {
-    QString text = cursor.selectedText();
-    anchors.push_back(LineAnchor(std::move(cursor), std::move(text)));
+  for (const QTextCursor& cursor : LineCursors(indices)) {
+    QTextCursor start(document());
+    start.setPosition(cursor.selectionStart());
+    anchors.push_back(LineAnchor(std::move(start), cursor.selectedText()));
   }
   return anchors;
 }
@@ -129,7 +133,8 @@ int Memo::LineIndexAt(int position) const {
        block = block.next()) {
     index += 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
   }
-  return index + static_cast<int>(at.text().left(position - at.position()).count(QChar::LineSeparator));
+  return index +
+         static_cast<int>(at.text().left(position - at.position()).count(QChar::LineSeparator));
 }
 
 int Memo::ColumnPosition(int lineStart, const QString& line, int column) {
@@ -174,27 +179,33 @@ void Memo::MarkLines(const std::vector<LineMark>& marks) {
   marked_.clear();
   for (std::size_t i = 0; i < anchors.size(); ++i)
     marked_.push_back({std::move(anchors[i]), marks[i].error, marks[i].column});
+  shown_.reset();
   ApplyMarks();
 }
 
 std::vector<Memo::LineMark> Memo::Marks() const {
   std::vector<LineMark> marks;
-  for (const HeldMark& mark : marked_)
-    marks.push_back({LineIndexAt(mark.anchor.Position()), mark.error, mark.column});
+  for (const HeldMark& mark : marked_) {
+    if (mark.anchor.Holds())
+      marks.push_back({LineIndexAt(mark.anchor.Position()), mark.error, mark.column});
+  }
   return marks;
 }
 
-void Memo::DropChangedMarks() {
-  const auto changed = std::remove_if(marked_.begin(), marked_.end(),
-                                      [](const HeldMark& mark) { return !mark.anchor.Holds(); });
-  if (changed == marked_.end()) return;
-  marked_.erase(changed, marked_.end());
-  ApplyMarks();
-}
-
 void Memo::ApplyMarks() {
-  QList<QTextEdit::ExtraSelection> selections;
+  std::vector<bool> holds;
+  std::vector<const HeldMark*> holding;
   for (const HeldMark& mark : marked_) {
+    holds.push_back(mark.anchor.Holds());
+    if (holds.back()) holding.push_back(&mark);
+  }
+  // Most edits change no mark's line: the selections stand as they are and
+  // follow the text by themselves.
+  if (shown_ && holds == *shown_) return;
+  shown_ = std::move(holds);
+  QList<QTextEdit::ExtraSelection> selections;
+  for (const HeldMark* held : holding) {
+    const HeldMark& mark = *held;
     const QColor line = mark.error ? QColor(0xf6, 0xc8, 0xc8) : QColor(0xfb, 0xee, 0xb8);
     QTextEdit::ExtraSelection selection;
     selection.cursor = QTextCursor(document());
@@ -205,7 +216,8 @@ void Memo::ApplyMarks() {
     selections.append(selection);
   }
   // The characters go after the lines, so that they are drawn over them.
-  for (const HeldMark& mark : marked_) {
+  for (const HeldMark* held : holding) {
+    const HeldMark& mark = *held;
     const QString& text = mark.anchor.text_;
     if (mark.column < 1 || text.isEmpty()) continue;
     const int at = ColumnPosition(mark.anchor.Position(), text, mark.column);
@@ -214,9 +226,10 @@ void Memo::ApplyMarks() {
     QTextEdit::ExtraSelection character;
     character.cursor = QTextCursor(document());
     character.cursor.setPosition(at);
-    character.cursor.setPosition(
-        ColumnPosition(mark.anchor.Position(), text, mark.column + 1), QTextCursor::KeepAnchor);
-    character.format.setBackground(mark.error ? QColor(0xe8, 0x9a, 0x9a) : QColor(0xf2, 0xd2, 0x6b));
+    character.cursor.setPosition(ColumnPosition(mark.anchor.Position(), text, mark.column + 1),
+                                 QTextCursor::KeepAnchor);
+    character.format.setBackground(mark.error ? QColor(0xe8, 0x9a, 0x9a)
+                                              : QColor(0xf2, 0xd2, 0x6b));
     character.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     character.format.setUnderlineColor(mark.error ? QColor(0xc0, 0x00, 0x00)
                                                   : QColor(0xa0, 0x60, 0x00));

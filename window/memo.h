@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -50,20 +51,23 @@ class Memo : public QPlainTextEdit {
   void ShowLine(int index, int column = 1);
 
   // A line of the text as it stood when it was anchored. Its place follows
-  // the edits before and after it; it holds as long as the line itself is
-  // there unchanged.
+  // the edits before and after it; it holds while the line itself is there
+  // unchanged (again, once Undo takes back an edit inside it; a line removed
+  // and brought back by Undo is another).
   class LineAnchor {
    public:
     // Whether the line is still there, with the same text, as a whole line.
     bool Holds() const;
     // Where the line starts in the document now.
-    int Position() const { return cursor_.selectionStart(); }
+    int Position() const { return start_.position(); }
 
    private:
     friend class Memo;
-    LineAnchor(QTextCursor cursor, QString text)
-        : cursor_(std::move(cursor)), text_(std::move(text)) {}
-    QTextCursor cursor_;  // selects the line, its break left out
+    LineAnchor(QTextCursor start, QString text)
+        : start_(std::move(start)), text_(std::move(text)) {}
+    // At the line's start, which moves on past text inserted just there: a
+    // line typed above (Enter at its start) leaves it on the line's start.
+    QTextCursor start_;
     QString text_;
   };
 
@@ -86,8 +90,9 @@ class Memo : public QPlainTextEdit {
   };
   // Marks whole lines, errors and warnings apart, and underlines the
   // character each names, as editors do: an invisible one (a non-breaking
-  // space) is seen so. A mark goes when its line is changed or removed;
-  // the marks of other lines stay on them as the text moves around them.
+  // space) is seen so. A mark is not shown while its line is changed or
+  // removed (Undo brings it back); the marks of other lines stay on them as
+  // the text moves around them.
   void MarkLines(const std::vector<LineMark>& marks);
   // The marks that still hold, with the lines they are on now.
   std::vector<LineMark> Marks() const;
@@ -99,8 +104,7 @@ class Memo : public QPlainTextEdit {
   // `lineStart` with `line` stands in the document.
   static int ColumnPosition(int lineStart, const QString& line, int column);
   void ShowFrom(int lineStart, const QString& line, int column);
-  // Drops the marks whose lines no longer hold.
-  void DropChangedMarks();
+  // Shows the marks whose lines hold.
   void ApplyMarks();
 
   struct HeldMark {
@@ -109,6 +113,8 @@ class Memo : public QPlainTextEdit {
     int column;
   };
   std::vector<HeldMark> marked_;
+  // Which of them are shown; nothing before they are first shown.
+  std::optional<std::vector<bool>> shown_;
 };
 
 }  // namespace wraithen
