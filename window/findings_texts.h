@@ -9,7 +9,7 @@ namespace wraithen::texts {
 
 inline QString FindingsListName() { return u"Найденное в протоколе"_qs; }
 
-// "1 строка", "2 строки", "5 строк": the form a Russian noun takes after
+// 1 строка, 2 строки, 5 строк: the form a Russian noun takes after
 // `count`, from its last two digits.
 inline QString PhantomsAdded(qsizetype count) {
   const qsizetype lastTwo = count % 100, last = count % 10;
