@@ -194,8 +194,8 @@ bool NamesCharacter(const Finding& finding) {
 
 QString EntryText(const Finding& finding) {
   QString text = FromCp1251(finding.Text());
-  if (finding.line && finding.severity() != Severity::kError &&
-      finding.kind != FindingKind::kRepeatedLine) {
+  if (finding.subject == Subject::kProtocol && finding.line &&
+      finding.severity() != Severity::kError && finding.kind != FindingKind::kRepeatedLine) {
     text = texts::OnLine(static_cast<qsizetype>(*finding.line), text);
   }
   return text;
@@ -244,7 +244,11 @@ FindingsPanel::FindingsPanel(QWidget* parent)
   layout->addWidget(list_);
   layout->addStretch(1);
   connect(list_, &QListWidget::itemActivated, this, &FindingsPanel::Choose);
-  connect(list_, &QListWidget::itemClicked, this, &FindingsPanel::Choose);
+  // A click on the row of more findings is no request to save them (where a
+  // click also activates, it would ask twice): its button, or Enter, is.
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (item->data(kRowRole).toInt() != kMoreRow) Choose(item);
+  });
   FitList();
 }
 

@@ -28,7 +28,7 @@ class QToolButton;
 namespace wraithen {
 
 // The text the window lists a finding by: its message and notes, after the
-// line it names for a warning (an error's message names it already).
+// protocol line it names for a warning (an error's message names it already).
 QString EntryText(const Finding& finding);
 
 // The lines `text` is shown in, `width` pixels wide in `font`: broken at
