@@ -31,8 +31,10 @@ class Dialogs {
 };
 
 // The real dialogs: a message box centred on the screen, without an icon, its
-// text wrapped within the screen's width; and the platform's save dialog,
-// titled as Qt's own is, with no filter and no question before replacing.
+// text and details wrapped within the screen's width (a word wider than that
+// broken where it must be); the platform's save dialog, titled as Qt's own
+// is, with no filter and no question before replacing; and the desktop's own
+// way of opening a file.
 class QtDialogs : public Dialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
