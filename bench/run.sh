@@ -19,6 +19,9 @@
 #   - the standings of 1,000,000 phantom lines (the team phantoms of
 #     make_protocol's protocol, read back and ranked) beside the generation
 #     of those lines, in one process (`bench/standings_bench`);
+#   - the window's Generate on 50 MB of lines that cannot be read (each
+#     "Программирование - " with an en dash, a near miss that every line is
+#     explained by), with its busy cursor;
 # the Google Benchmark suites of the logic and of the Windows-1251
 # boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
 # 1,000,000 submissions beside the generation of their phantoms.
@@ -138,6 +141,25 @@ done
 grep -E '^floor_(read|append)' "$work/floor"
 echo "Generate ${generate} s, floor ${floor} s"
 echo "target Generate <= 1.2 x floor: $(ratio "$generate" "$floor") x, $(verdict "$generate <= 1.2 * $floor")"
+
+echo
+echo "== window Generate on 50 MB of lines that cannot be read, to its message (target: under"
+echo "   2 s, with a busy cursor); $rounds rounds"
+"$make_protocol" 520000 "$work/p520k.txt" "$work/tasks.txt"
+# The marker's " - " as " \x96 " (an en dash in Windows-1251) on every line.
+LC_ALL=C sed 's/\xe5 - /\xe5 \x96 /' "$work/p520k.txt" > "$work/broken.txt"
+rm "$work/p520k.txt"
+refused="" busy=yes
+for _ in $(seq "$rounds"); do
+  if ! "$build/bench/window_bench" --refused "$work/broken.txt" "$work/tasks.txt" > "$work/refused" 2> /dev/null; then
+    busy=no
+  fi
+  t=$(awk '/^generate_seconds/ {print $2}' "$work/refused"); if [ -z "$refused" ] || smaller "$t" "$refused"; then refused=$t; fi
+done
+grep -E '^(listed|more)_findings' "$work/refused"
+echo "Generate on $(( $(stat -c %s "$work/broken.txt") / 1048576 )) MB ${refused} s, busy cursor: $busy"
+echo "target Generate < 2 s with a busy cursor: $(verdict "$refused < 2 && \"$busy\" == \"yes\"")"
+rm "$work/broken.txt"
 
 echo
 echo "== generation logic"

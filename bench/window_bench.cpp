@@ -1,6 +1,7 @@
 // Times the window's Generate, or its floor, on a protocol file, offscreen:
 //   window_bench PROTOCOL TASKS [--parts]
 //   window_bench --floor PROTOCOL PHANTOMS
+//   window_bench --refused PROTOCOL TASKS
 // The first pastes the protocol and the tasks into the window and times
 // Generate. The second pastes the same protocol and times what the text fields
 // themselves cost for Generate's work: reading the protocol's text out of its
@@ -12,7 +13,12 @@
 // With --parts, Generate's run also times the two parts the window adds to
 // the logic's own work: reading the protocol memo's text as Generate reads it,
 // and appending as many phantom lines to an empty memo.
+// With --refused, the protocol has lines that cannot be read: Generate is
+// timed to its message, and the busy cursor it shows while it lists the
+// findings is looked for.
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -110,15 +116,36 @@ int TimeGenerate(wraithen::TForm1& form, const wraithen::test::FakeDialogs& dial
   return protocol.isEmpty() ? 1 : 0;
 }
 
+int TimeRefusedGenerate(wraithen::TForm1& form, const wraithen::test::FakeDialogs& dialogs,
+                        const char* tasksPath) {
+  form.tasks->setPlainText(wraithen::FromCp1251(ReadFile(tasksPath)));
+  form.TOlymp->item(0)->setSelected(true);
+  bool busy = false;
+  QObject::connect(form.Findings->List()->model(), &QAbstractItemModel::rowsInserted, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    busy = busy || (cursor && cursor->shape() == Qt::WaitCursor);
+  });
+  QElapsedTimer timer;
+  timer.start();
+  form.Button1Click();
+  const double generateSeconds = Seconds(timer);
+  std::printf("generate_seconds %.3f\nbusy_cursor %s\nlisted_findings %zu\nmore_findings %zu\n",
+              generateSeconds, busy ? "yes" : "no", form.Findings->Entries().size(),
+              form.Findings->More());
+  return dialogs.messages.size() == 1 && busy ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool floor = argc == 4 && std::string_view(argv[1]) == "--floor";
+  const bool refused = argc == 4 && std::string_view(argv[1]) == "--refused";
   const bool parts = argc == 4 && std::string_view(argv[3]) == "--parts";
-  if (argc != 3 && !floor && !parts) {
+  if (argc != 3 && !floor && !refused && !parts) {
     std::fprintf(stderr,
                  "usage: window_bench PROTOCOL TASKS [--parts]\n"
-                 "       window_bench --floor PROTOCOL PHANTOMS\n");
+                 "       window_bench --floor PROTOCOL PHANTOMS\n"
+                 "       window_bench --refused PROTOCOL TASKS\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -128,6 +155,10 @@ int main(int argc, char** argv) {
   if (floor) {
     Paste(form, argv[2]);
     return TimeFloor(form, argv[3]);
+  }
+  if (refused) {
+    Paste(form, argv[2]);
+    return TimeRefusedGenerate(form, dialogs, argv[3]);
   }
   Paste(form, argv[1]);
   return TimeGenerate(form, dialogs, argv[2], parts);

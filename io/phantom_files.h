@@ -27,4 +27,10 @@ QString CompanionFileName(CompetitionType type);
                                                        QByteArrayView phantomsName,
                                                        CompetitionType type);
 
+// Writes `bytes` as they stand to `path`, replaced atomically, refusing an
+// existing file that is not a regular file as WritePhantomFiles does: for a
+// file of the window's own besides the phantoms (the whole list of findings).
+// Gives the message to show when it could not be written.
+[[nodiscard]] std::optional<QString> WriteTextFile(const QString& path, QByteArrayView bytes);
+
 }  // namespace wraithen

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,21 +15,27 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 
+#include "generation/explanations.h"
 #include "generation/phrases.h"
+#include "generation/text_helpers.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
+#include "io/output_buffer.h"
 #include "io/phantom_files.h"
 #include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
 #include "window/push_button.h"
+#include "window/shown_findings.h"
 
 namespace wraithen {
 namespace {
@@ -126,6 +133,26 @@ QFont WindowFont() {
   return font;
 }
 
+QStringList GuidePlaces(const QString& programFolder) {
+  const QDir folder(programFolder);
+  const QString guide = u"guide.ru.html"_qs;
+  QStringList places = {folder.filePath(guide)};
+#ifndef Q_OS_WIN
+  places.prepend(QDir::cleanPath(folder.filePath(u"../share/doc/wraithen/"_qs + guide)));
+  places << u"/usr/share/doc/wraithen/"_qs + guide;
+#endif
+  places << QDir::cleanPath(folder.filePath(u"../packaging/"_qs + guide));
+  places.removeDuplicates();
+  return places;
+}
+
+QString FindGuide(const QString& programFolder) {
+  for (const QString& place : GuidePlaces(programFolder)) {
+    if (QFileInfo(place).isFile()) return place;
+  }
+  return {};
+}
+
 TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
@@ -201,6 +228,7 @@ void TForm1::CreateControls(QWidget* client) {
   // no scroll bar comes with it.
   Findings = Place(new FindingsPanel(client), u"Findings"_qs, {416, 496, 385, 113});
   Findings->List()->setAccessibleName(texts::FindingsListName());
+  Findings->Track(Log, fant);
 }
 
 // The group boxes take no focus, so Tab walks the other controls in this order.
@@ -231,9 +259,38 @@ void TForm1::ConnectHandlers() {
           [this] { Findings->Step(1); });
   connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, this), &QShortcut::activated, this,
           [this] { Findings->Step(-1); });
-  connect(Findings, &FindingsPanel::chosen, this, [this](const FindingsPanel::Entry& entry) {
-    if (entry.line) Log->ShowLine(*entry.line, entry.column);
-  });
+  connect(Findings, &FindingsPanel::chosen, this, &TForm1::GoTo);
+  connect(Findings, &FindingsPanel::wholeListWanted, this, &TForm1::SaveWholeList);
+  connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &TForm1::OpenGuide);
+  connect(Time, &QLineEdit::textChanged, this, &TForm1::ShowStartTimeReading);
+}
+
+void TForm1::GoTo(const FindingsPanel::Entry& entry) {
+  using Target = FindingsPanel::Target;
+  const int column = std::max(entry.column, 1);
+  switch (entry.target) {
+    case Target::kProtocol:
+    case Target::kPhantoms: {
+      Memo* memo = entry.target == Target::kProtocol ? Log : fant;
+      if (entry.anchor) memo->ShowLine(*entry.anchor, column);
+      else memo->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+    case Target::kTasks:
+      if (entry.line) tasks->ShowLine(*entry.line, column);
+      else tasks->setFocus(Qt::OtherFocusReason);
+      break;
+    case Target::kStartTime:
+      Time->setFocus(Qt::OtherFocusReason);
+      Time->selectAll();
+      break;
+    case Target::kPhantomsName:
+      NameFant->setFocus(Qt::OtherFocusReason);
+      NameFant->selectAll();
+      break;
+    case Target::kNone:
+      break;
+  }
 }
 
 // The outer size counts the frame, which is known only once the window system
@@ -257,22 +314,53 @@ void TForm1::FitFrame() {
   resize(*size);
 }
 
+namespace {
+
+// The busy cursor over the window while Generate or a save works, until
+// Done (before a message is shown) or the end of the scope.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { Done(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  void Done() {
+    if (busy_) QApplication::restoreOverrideCursor();
+    busy_ = false;
+  }
+
+ private:
+  bool busy_ = true;
+};
+
+}  // namespace
+
 void TForm1::Button1Click() {
   CompetitionType_ = ctNone;
   if (TOlymp->item(0)->isSelected()) CompetitionType_ = ctTeam;
   else if (TOlymp->item(1)->isSelected()) CompetitionType_ = ctIndividual;
   if (CompetitionType_ == ctNone) {
     ShowMessage(u"Выберите тип соревнования!"_qs);
+    // Where the choice is made.
+    TOlymp->setFocus(Qt::OtherFocusReason);
     return;
   }
 
-  OutputBuffer buffer;
-  FindingList found;
-  const GenerationReport report = GenerateFromMemos(buffer, found);
+  BusyCursor busy;
+  RunInput input = ReadInput();
+  // The phantom text's buffer is fresh memory each time: in huge pages its
+  // faults are fewer (about 2 ms against 1 ms on 100,000 lines here). It is
+  // kept until the text is appended.
+  OutputBuffer buffer(MaxPhantomTextSize(static_cast<std::size_t>(input.protocol.size())));
+  ShownFindings found;
+  const GenerationReport report = RunGeneration(buffer.Span(), input.View(), TaskList_, found);
+  if (found.More() > 0) lastRun_ = std::move(input);
+  else lastRun_.reset();
   if (const auto& failure = report.result.failure()) {
     QStringList details;
     for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
-    ShowFindings(texts::PhantomsNotAdded(), found.findings);
+    Findings->Show(texts::PhantomsNotAdded(), found);
+    busy.Done();
     ShowMessage(FromCp1251(failure->message), details.join(u'\n'));
     if (failure->line) Log->ShowLine(static_cast<int>(*failure->line));
     return;
@@ -283,62 +371,79 @@ void TForm1::Button1Click() {
   if (!text.empty() && AsStringView(fant->Text1251()).ends_with(text)) {
     Finding repeat(FindingKind::kAddedAgain);
     repeat.message = ToCp1251(texts::AddedAgain()).toStdString();
-    found.Add(std::move(repeat));
+    found.AddOwn(std::move(repeat));
   }
   fant->AppendLines(text);
-  ShowFindings(texts::PhantomsAdded(static_cast<qsizetype>(report.phantomLines)), found.findings);
+  Findings->Show(texts::PhantomsAdded(static_cast<qsizetype>(report.phantomLines)), found);
 }
 
-// The memos' Windows-1251 copies live only while the logic reads them, not
-// while the phantom lines are appended. The phantom text is written into
-// `buffer`, which the caller keeps until it has appended it.
-GenerationReport TForm1::GenerateFromMemos(OutputBuffer& buffer, FindingList& findings) {
-  const QByteArray taskText = tasks->Text1251();
-  std::vector<std::size_t> replaced;
-  const QByteArray protocol = Log->Text1251(replaced);
-  const QByteArray start = ToCp1251(Time->text());
-  // The phantom text's buffer is fresh memory each time: in huge pages its
-  // faults are fewer (about 2 ms against 1 ms on 100,000 lines here).
-  buffer = OutputBuffer(MaxPhantomTextSize(static_cast<std::size_t>(protocol.size())));
-  const GenerationInput input{AsStringView(taskText), AsStringView(protocol), AsStringView(start),
-                              CompetitionType_, replaced};
-  return RunGeneration(buffer.Span(), input, TaskList_, findings);
+// The memos' Windows-1251 copies live while the logic reads them, not while
+// the phantom lines are appended, unless they are kept for the whole list.
+TForm1::RunInput TForm1::ReadInput() const {
+  RunInput input;
+  input.tasks = tasks->Text1251();
+  input.protocol = Log->Text1251(input.replaced);
+  input.start = ToCp1251(Time->text());
+  input.type = CompetitionType_;
+  return input;
 }
 
-void TForm1::ShowFindings(const QString& status, const std::vector<Finding>& findings) {
-  // Enough to work through; a protocol with more findings is read in the
-  // batch command's --check.
-  constexpr std::size_t kShown = 1000;
-  std::vector<FindingsPanel::Entry> entries;
-  std::vector<Memo::LineMark> marks;
-  for (const Finding& finding : findings) {
-    if (entries.size() == kShown) break;
-    FindingsPanel::Entry entry;
-    entry.error = finding.severity() == Severity::kError;
-    entry.column = static_cast<int>(std::max<std::size_t>(finding.column, 1));
-    entry.text = FromCp1251(finding.Text());
-    if (finding.line) {
-      entry.line = static_cast<int>(*finding.line);
-      if (!entry.error && finding.kind != FindingKind::kRepeatedLine)
-        entry.text = texts::OnLine(static_cast<qsizetype>(*finding.line), entry.text);
-      marks.push_back({*entry.line, entry.error});
-    }
-    entries.push_back(std::move(entry));
+GenerationInput TForm1::RunInput::View() const {
+  return {AsStringView(tasks), AsStringView(protocol), AsStringView(start), type, replaced};
+}
+
+void TForm1::SaveWholeList() {
+  if (!lastRun_) return;
+  const std::optional<QString> name =
+      dialogs_->AskSaveFileName(this, SaveFolder(), texts::WholeListFileName());
+  if (!name) return;
+  BusyCursor busy;
+  // The same input read again gives the same findings, all of them this time.
+  FindingsText text;
+  {
+    OutputBuffer buffer(MaxPhantomTextSize(static_cast<std::size_t>(lastRun_->protocol.size())));
+    TaskList taskList;
+    static_cast<void>(RunGeneration(buffer.Span(), lastRun_->View(), taskList, text));
   }
-  if (findings.size() > kShown)
-    entries.push_back({false, std::nullopt, 1,
-                       texts::MoreFindings(static_cast<qsizetype>(findings.size() - kShown))});
-  // A line with an error is marked as one, whatever else was found on it.
-  std::sort(marks.begin(), marks.end(), [](const Memo::LineMark& a, const Memo::LineMark& b) {
-    return a.line != b.line ? a.line < b.line : a.error > b.error;
-  });
-  marks.erase(std::unique(marks.begin(), marks.end(),
-                          [](const Memo::LineMark& a, const Memo::LineMark& b) {
-                            return a.line == b.line;
-                          }),
-              marks.end());
-  Log->MarkLines(marks);
-  Findings->Show(status, entries);
+  for (const QString& line : Findings->TextsAfterRun()) text.AddLine(line);
+  const std::optional<QString> failure = WriteTextFile(*name, text.Bytes());
+  busy.Done();
+  if (failure) {
+    ShowMessage(*failure);
+    return;
+  }
+  lastSaveFolder_ = QFileInfo(*name).absolutePath();
+  Findings->ShowStatus(texts::WholeListSaved(QDir::toNativeSeparators(*name)));
+}
+
+void TForm1::OpenGuide() {
+  const QString guide = FindGuide(QCoreApplication::applicationDirPath());
+  if (guide.isEmpty()) {
+    ShowMessage(texts::GuideMissing(
+        QDir::toNativeSeparators(GuidePlaces(QCoreApplication::applicationDirPath()).value(0))));
+    return;
+  }
+  if (!dialogs_->OpenUrl(QUrl::fromLocalFile(guide)))
+    ShowMessage(texts::GuideNotOpened(QDir::toNativeSeparators(guide)));
+}
+
+void TForm1::ShowStartTimeReading() {
+  const QByteArray start = ToCp1251(Time->text());
+  if (IsClockTimeForm(AsStringView(start))) {
+    Time->setToolTip(QString());
+    Time->setAccessibleDescription(QString());
+    Time->setPalette(QPalette());
+    return;
+  }
+  const QString reading =
+      texts::StartTimeReadAs(QString::fromLatin1(ClockText(ReadClockTime(AsStringView(start)))));
+  Time->setToolTip(reading);
+  Time->setAccessibleDescription(reading);
+  // Tinted as the protocol's lines with a warning are.
+  QPalette tinted = Time->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    tinted.setColor(group, QPalette::Base, QColor(0xfb, 0xee, 0xb8));
+  Time->setPalette(tinted);
 }
 
 // A mistaken click is taken back with Undo: the protocol may be hard to copy
@@ -351,39 +456,71 @@ void TForm1::N1Click() { SavePhantoms(); }
 
 void TForm1::Exit1Click() { close(); }
 
+namespace {
+
+// What Save says besides the files it wrote: characters the files cannot
+// hold become "?" in them, said where.
+std::vector<FindingsPanel::Entry> SaveFindings(const QString& phantoms, const QString& phantomsName,
+                                               CompetitionType type) {
+  std::vector<FindingsPanel::Entry> entries;
+  if (!FitsCp1251(phantoms)) {
+    const QStringList lines = phantoms.split(QChar::LineFeed);
+    for (qsizetype i = 0; i < lines.size() && entries.empty(); ++i) {
+      int column = 1;
+      for (qsizetype c = 0; c < lines[i].size(); ++c, ++column) {
+        const bool pair = lines[i][c].isHighSurrogate() && c + 1 < lines[i].size() &&
+                          lines[i][c + 1].isLowSurrogate();
+        if (FitsCp1251(QStringView(lines[i]).mid(c, pair ? 2 : 1)) || lines[i][c] == u'\r') {
+          if (pair) ++c;
+          continue;
+        }
+        FindingsPanel::Entry entry;
+        entry.target = FindingsPanel::Target::kPhantoms;
+        entry.line = static_cast<int>(i);
+        entry.column = column;
+        entry.text = texts::PhantomsLoseCharacters(i, column);
+        entries.push_back(std::move(entry));
+        break;
+      }
+    }
+  }
+  if (!FitsCp1251(phantomsName)) {
+    FindingsPanel::Entry entry;
+    entry.target = FindingsPanel::Target::kPhantomsName;
+    entry.text = texts::NameLosesCharacters(CompanionFileName(type));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace
+
+QString TForm1::SaveFolder() const {
+  if (!lastSaveFolder_.isEmpty()) return lastSaveFolder_;
+  // Never the program's folder, which an installed program cannot write to.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void TForm1::SavePhantoms() {
-  const std::optional<QString> name = dialogs_->AskSaveFileName(this, lastSaveName_);
+  const std::optional<QString> name =
+      dialogs_->AskSaveFileName(this, SaveFolder(), QFileInfo(lastSaveName_).fileName());
   if (!name) return;
   lastSaveName_ = *name;
   const QString phantoms = fant->toPlainText();
   const QString phantomsName = NameFant->text();
   if (const auto failure =
           WritePhantomFiles(*name, fant->Text1251(), ToCp1251(phantomsName), CompetitionType_)) {
-    Findings->Show(texts::NotSaved(), {});
+    Findings->ShowSaved(texts::NotSaved(), {});
     ShowMessage(*failure);
     return;
   }
   const QString folder = QFileInfo(*name).absolutePath();
+  lastSaveFolder_ = folder;
   const QString companion = QDir(folder).filePath(CompanionFileName(CompetitionType_));
-  std::vector<FindingsPanel::Entry> entries;
-  // Characters the files cannot hold become "?" in them: said where.
-  if (!FitsCp1251(phantoms)) {
-    const QStringList lines = phantoms.split(QChar::LineFeed);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      for (qsizetype c = 0; c < lines[i].size(); ++c) {
-        if (FitsCp1251(QStringView(lines[i]).mid(c, 1)) || lines[i][c] == u'\r') continue;
-        entries.push_back({false, std::nullopt, 1, texts::PhantomsLoseCharacters(i, c + 1)});
-        break;
-      }
-      if (!entries.empty()) break;
-    }
-  }
-  if (!FitsCp1251(phantomsName)) {
-    entries.push_back(
-        {false, std::nullopt, 1, texts::NameLosesCharacters(CompanionFileName(CompetitionType_))});
-  }
-  Findings->Show(texts::Saved(QDir::toNativeSeparators(*name), QDir::toNativeSeparators(companion)),
-                 entries);
+  Findings->ShowSaved(
+      texts::Saved(QDir::toNativeSeparators(*name), QDir::toNativeSeparators(companion)),
+      SaveFindings(phantoms, phantomsName, CompetitionType_));
 }
 
 void TForm1::ShowMessage(const QString& text, const QString& details) {

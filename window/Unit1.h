@@ -2,16 +2,18 @@
 // start time and the phantoms' name go in; the phantom lines come out.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
-#include "io/output_buffer.h"
 #include "window/dialogs.h"
 #include "window/findings_panel.h"
 #include "window/memo.h"
@@ -39,6 +41,16 @@ const QStringList& WindowFontFamilies();
 
 // The window's font: the first installed of WindowFontFamilies(), 11 pixels high.
 QFont WindowFont();
+
+// The operators' guide as the packages ship it, for the program in
+// `programFolder`: beside it (the Windows zip and installer), in the
+// documentation folder of the prefix it is installed under (Debian's
+// /usr/share/doc/wraithen), or beside the build's program in a build tree.
+// The places in the order looked in; the first is where the guide belongs on
+// this system.
+QStringList GuidePlaces(const QString& programFolder);
+// The first of GuidePlaces that exists; empty when none does.
+QString FindGuide(const QString& programFolder);
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -77,6 +89,11 @@ class TForm1 : public QMainWindow {
   void Button3Click();  // empties the phantoms
   void N1Click();       // Save
   void Exit1Click();
+  // Saves every finding of the last Generate, more than the list shows, to
+  // a text file.
+  void SaveWholeList();
+  // Opens the operators' guide (F1).
+  void OpenGuide();
 
  protected:
   bool event(QEvent* event) override;
@@ -90,18 +107,37 @@ class TForm1 : public QMainWindow {
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
 
-  GenerationReport GenerateFromMemos(OutputBuffer& buffer, FindingList& findings);
+  // What a Generate reads, as the logic reads it: the memos' and the start
+  // time's Windows-1251 texts.
+  struct RunInput {
+    QByteArray tasks;
+    QByteArray protocol;
+    QByteArray start;
+    std::vector<std::size_t> replaced;
+    CompetitionType type = ctNone;
+    GenerationInput View() const;
+  };
+  RunInput ReadInput() const;
+  // Where a chosen finding leads.
+  void GoTo(const FindingsPanel::Entry& entry);
   void SavePhantoms();
+  // The folder a save dialog starts in: the one last saved to in this run,
+  // else the user's documents.
+  QString SaveFolder() const;
   void ShowMessage(const QString& text, const QString& details = QString());
-  // Marks the protocol lines with findings and lists the findings below the
-  // Generate button, with `status` above them.
-  void ShowFindings(const QString& status, const std::vector<Finding>& findings);
+  // Says beside the start time how Generate will read it, when it is not
+  // hours:minutes[:seconds] in digits.
+  void ShowStartTimeReading();
 
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;
   CompetitionType CompetitionType_ = ctNone;
   TaskList TaskList_;
+  // The input of the last Generate, while it found more than is listed: the
+  // whole list is read from it again when it is saved.
+  std::optional<RunInput> lastRun_;
   QString lastSaveName_;
+  QString lastSaveFolder_;
   bool frameFitted_ = false;
 };
 

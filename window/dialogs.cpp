@@ -1,6 +1,8 @@
 #include "window/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -8,9 +10,11 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 #include "window/frame.h"
 
@@ -48,20 +52,25 @@ void BreakLongWords(const QLabel& label) {
 // again once its own frame is known, if that differs.
 class CentredMessageBox : public QMessageBox {
  public:
-  CentredMessageBox(const QString& caption, const QString& text, QWidget* parent)
+  CentredMessageBox(const QString& caption, const QString& text, const QString& details,
+                    QWidget* parent)
       : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent),
         margins_(parent ? FrameMargins(*parent->window()) : QMargins()) {
     // Messages quote file names and protocol text: "<" or "&" in them is
     // text, never markup.
     setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) setInformativeText(details);
     label_ = findChild<QLabel*>(u"qt_msgbox_label"_qs);
-    if (label_) {
-      RemoveIconIndent(*label_);
+    if (label_) RemoveIconIndent(*label_);
+    details_ = details.isEmpty() ? nullptr : findChild<QLabel*>(u"qt_msgbox_informativelabel"_qs);
+    for (QLabel* label : Labels()) {
+      // The details quote protocol lines: text, never markup.
+      label->setTextFormat(Qt::PlainText);
       // A label lays its text out in a text document, which can break a long
       // word, only where its text can be selected, as Linux's style has it:
       // it can be on every platform, and a file name can be copied from it.
-      label_->setTextInteractionFlags(label_->textInteractionFlags() | Qt::TextSelectableByMouse);
-      label_->installEventFilter(this);
+      label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+      label->installEventFilter(this);
     }
   }
 
@@ -73,7 +82,8 @@ class CentredMessageBox : public QMessageBox {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == label_ && event->type() == QEvent::Paint) BreakLongWords(*label_);
+    if (event->type() == QEvent::Paint && (watched == label_ || watched == details_))
+      BreakLongWords(*static_cast<QLabel*>(watched));
     return QMessageBox::eventFilter(watched, event);
   }
 
@@ -87,6 +97,15 @@ class CentredMessageBox : public QMessageBox {
 
  private:
   const QScreen& Screen() const { return *(parentWidget() ? parentWidget()->screen() : screen()); }
+
+  // The message and, when there are any, the details below it.
+  std::vector<QLabel*> Labels() const {
+    std::vector<QLabel*> labels;
+    for (QLabel* label : {label_, details_}) {
+      if (label) labels.push_back(label);
+    }
+    return labels;
+  }
 
   // Without an icon the text starts at the box's margin: the room that the
   // box keeps beside an icon goes, and the text spans the box's width.
@@ -105,17 +124,21 @@ class CentredMessageBox : public QMessageBox {
 
   // QMessageBox sizes itself, frame left out, up to 1000 pixels wide or the
   // whole width of a small screen, and leaves a word wider than that
-  // unbroken: the box is kept within the screen's usable width, frame
-  // included, and its text wrapped to fit.
+  // unbroken, in the message and in the details alike: the box is kept
+  // within the screen's usable width, frame included, and its texts wrapped
+  // to fit, a word wider than the box broken where it must be.
   void FitText() {
     if (!label_) return;
     const int usable = Screen().availableGeometry().width() - margins_.left() - margins_.right();
     const int width = std::min(this->width(), usable);
-    if (width == this->width() && !label_->wordWrap()) return;  // one line, and it fits
-    label_->setWordWrap(true);
-    BreakLongWords(*label_);
+    // One line, and it fits; details always wrap.
+    if (width == this->width() && !label_->wordWrap() && !details_) return;
     const QMargins around = contentsMargins() + layout()->contentsMargins();
-    label_->setMinimumHeight(label_->heightForWidth(width - around.left() - around.right()));
+    for (QLabel* label : Labels()) {
+      label->setWordWrap(true);
+      BreakLongWords(*label);
+      label->setMinimumHeight(label->heightForWidth(width - around.left() - around.right()));
+    }
     setFixedSize(width, layout()->totalHeightForWidth(width));
     // Done here, as QMessageBox does when it sizes itself.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
@@ -150,6 +173,7 @@ class CentredMessageBox : public QMessageBox {
   }
 
   QLabel* label_ = nullptr;
+  QLabel* details_ = nullptr;
   QMargins margins_;
   int recentred_ = 0;
   bool settled_ = false;
@@ -159,21 +183,17 @@ class CentredMessageBox : public QMessageBox {
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                             const QString& details) {
-  CentredMessageBox box(caption, text, parent);
-  if (!details.isEmpty()) {
-    box.setInformativeText(details);
-    // The details quote protocol lines: text, never markup.
-    if (auto* label = box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_qs))
-      label->setTextFormat(Qt::PlainText);
-  }
+  CentredMessageBox box(caption, text, details, parent);
   box.exec();
 }
 
-std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& proposed) {
+std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& folder,
+                                                  const QString& proposed) {
   // Qt's own dialog titles itself, the system's dialogs take the title they
   // are given: given none, some show none. Qt's title, in Qt's translation,
   // is given to both.
-  QFileDialog dialog(parent, QFileDialog::tr("Save As"), proposed);
+  QFileDialog dialog(parent, QFileDialog::tr("Save As"),
+                     proposed.isEmpty() ? folder : QDir(folder).filePath(proposed));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -182,5 +202,7 @@ std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString
   if (name.isEmpty()) return std::nullopt;
   return name;
 }
+
+bool QtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace wraithen

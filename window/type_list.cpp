@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 
 #include <set>
 
@@ -43,6 +44,21 @@ class KeepChoiceSelectionModel : public QItemSelectionModel {
   }
 };
 
+// Draws the chosen type as chosen in an active list, focused or not: styles
+// draw a selection in a list without the focus in their inactive colours,
+// which on Windows are a grey barely apart from white, and team and
+// individual competitions give different files.
+class KeepHighlightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state & QStyle::State_Selected) option->state |= QStyle::State_Active;
+  }
+};
+
 bool ChoosesFirstWhenNothingIs(const QKeyEvent& event) {
   if (event.modifiers() & ~Qt::KeypadModifier) return false;
   switch (event.key()) {
@@ -63,6 +79,24 @@ TypeList::TypeList(QWidget* parent) : QListWidget(parent) {
   QItemSelectionModel* const given = selectionModel();
   setSelectionModel(new KeepChoiceSelectionModel(model(), this));
   delete given;
+  setItemDelegate(new KeepHighlightDelegate(this));
+  KeepHighlight();
+}
+
+// Styles that draw from the palette rather than by State_Active take its
+// inactive highlight: the active one stands in for it.
+void TypeList::KeepHighlight() {
+  QPalette kept = palette();
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    kept.setBrush(QPalette::Inactive, role, kept.brush(QPalette::Active, role));
+  if (kept != palette()) setPalette(kept);
+}
+
+void TypeList::changeEvent(QEvent* event) {
+  QListWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    KeepHighlight();
+  }
 }
 
 // The view keeps its current item on the first row before anything is

@@ -1,6 +1,7 @@
 // The list of competition types. It behaves like a single-choice list box:
 // nothing is chosen until the operator chooses, and from then on exactly one
-// item is, whatever is pressed or asked for.
+// item is, whatever is pressed or asked for. The chosen item looks chosen
+// whether the list has the focus or not.
 #pragma once
 
 #include <QListWidget>
@@ -15,6 +16,10 @@ class TypeList : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void KeepHighlight();
 };
 
 }  // namespace wraithen

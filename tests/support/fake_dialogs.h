@@ -1,9 +1,12 @@
 // The window's dialogs answered without a person: messages are recorded, and
-// each save dialog takes the next prepared answer (cancel when none is left).
+// each save dialog takes the next prepared answer (cancel when none is left);
+// the addresses the window opens are recorded, and opening them succeeds
+// unless told otherwise.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <optional>
@@ -24,12 +27,19 @@ class FakeDialogs : public Dialogs {
     messages.push_back({caption, text, details});
   }
 
-  std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
+  std::optional<QString> AskSaveFileName(QWidget*, const QString& folder,
+                                         const QString& proposed) override {
+    folders.push_back(folder);
     proposals.push_back(proposed);
     if (answers.empty()) return std::nullopt;
     const std::optional<QString> answer = answers.front();
     answers.pop_front();
     return answer;
+  }
+
+  bool OpenUrl(const QUrl& url) override {
+    opened.push_back(url);
+    return opens;
   }
 
   QStringList MessageTexts() const {
@@ -39,8 +49,11 @@ class FakeDialogs : public Dialogs {
   }
 
   std::vector<Message> messages;
-  QStringList proposals;  // what each save dialog proposed
+  QStringList folders;    // where each save dialog started
+  QStringList proposals;  // the name each save dialog proposed
   std::deque<std::optional<QString>> answers;
+  std::vector<QUrl> opened;
+  bool opens = true;
 };
 
 }  // namespace wraithen::test

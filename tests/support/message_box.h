@@ -79,14 +79,21 @@ inline QString LongFileNameMessage() {
 }
 
 // The texts a message box is tried with: a short one, a long one that it
-// wraps, and one with a word wider than the screen.
+// wraps, and one with a word wider than the screen; and details below a
+// message, with such a word too (a pasted line without a blank).
 inline void AddMessageTexts() {
   QTest::addColumn<QString>("text");
-  QTest::newRow("short") << u"Выберите тип соревнования!"_qs;
+  QTest::addColumn<QString>("details");
+  QTest::newRow("short") << u"Выберите тип соревнования!"_qs << QString();
   QTest::newRow("write failure") << u"Не удалось записать файл /home/operator/results/"_qs +
                                         QString(40, u'ф') +
-                                        u"/ph.txt: Нет такого файла или каталога"_qs;
-  QTest::newRow("long file name") << LongFileNameMessage();
+                                        u"/ph.txt: Нет такого файла или каталога"_qs
+                                 << QString();
+  QTest::newRow("long file name") << LongFileNameMessage() << QString();
+  QTest::newRow("a long word in the details")
+      << u"Ошибка в строке 0 (неизвестная задача)."_qs
+      << u"Текст задачи «"_qs + QString(400, u'ж') +
+             u"»: ни одна задача так не оканчивается.\nДругие строки протокола читаются."_qs;
 }
 
 // What is wrong with the way a shown message box lays out its text, if
@@ -114,24 +121,40 @@ inline QStringList MessageLayoutFaults(const QMessageBox& box) {
     faults << u"the text is indented: %1 pixels on the left, %2 on the right"_qs.arg(left).arg(
         right);
   }
-  const auto* document = label->findChild<QTextDocument*>();
-  if (!document) return faults << u"the label lays out no text document"_qs;
-  const int width = label->contentsRect().width();
-  int lines = 0;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; layout && i < layout->lineCount(); ++i, ++lines) {
-      const qreal natural = layout->lineAt(i).naturalTextWidth();
-      if (natural > width) {
-        faults << u"line %1 is %2 pixels wide in a label of %3"_qs.arg(lines).arg(natural).arg(
-            width);
+  const auto* details = box.informativeText().isEmpty()
+                            ? nullptr
+                            : box.findChild<QLabel*>(u"qt_msgbox_informativelabel"_qs);
+  if (!box.informativeText().isEmpty() && !details) faults << u"no details label"_qs;
+  for (const QLabel* shown : {label, details}) {
+    if (!shown) continue;
+    const QString which = shown == label ? u"message"_qs : u"details"_qs;
+    if (!box.rect().contains(shown->geometry()))
+      faults << u"the %1 lie outside the box"_qs.arg(which);
+    const auto* document = shown->findChild<QTextDocument*>();
+    if (!document) {
+      faults << u"the %1 label lays out no text document"_qs.arg(which);
+      continue;
+    }
+    const int width = shown->contentsRect().width();
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      const QTextLayout* layout = block.layout();
+      for (int i = 0; layout && i < layout->lineCount(); ++i, ++lines) {
+        const qreal natural = layout->lineAt(i).naturalTextWidth();
+        if (natural > width) {
+          faults << u"%1 line %2 is %3 pixels wide in a label of %4"_qs.arg(which)
+                        .arg(lines)
+                        .arg(natural)
+                        .arg(width);
+        }
       }
     }
-  }
-  if (document->size().height() > label->contentsRect().height()) {
-    faults << u"%1 lines need %2 pixels in a label of %3"_qs.arg(lines)
-                  .arg(document->size().height())
-                  .arg(label->contentsRect().height());
+    if (document->size().height() > shown->contentsRect().height()) {
+      faults << u"%1: %2 lines need %3 pixels in a label of %4"_qs.arg(which)
+                    .arg(lines)
+                    .arg(document->size().height())
+                    .arg(shown->contentsRect().height());
+    }
   }
   return faults;
 }

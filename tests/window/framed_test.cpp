@@ -191,9 +191,11 @@ class FramedTest : public QObject {
   void centresEveryMessageBoxOnTheScreen_data() { test::AddMessageTexts(); }
   void centresEveryMessageBoxOnTheScreen() {
     QFETCH(QString, text);
+    QFETCH(QString, details);
     std::optional<QRect> server;
     const QRect frame = test::ShownMessageFrame(
-        form_.get(), text, Framed(), [&](const QMessageBox& box) { server = ServerFrame(box); });
+        form_.get(), text, Framed(), [&](const QMessageBox& box) { server = ServerFrame(box); },
+        details);
     test::VerifyCentred(frame, *form_->screen());
     QVERIFY(server);
     QCOMPARE(*server, frame);
@@ -204,10 +206,11 @@ class FramedTest : public QObject {
   void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
   void laysOutEveryMessageWithinTheScreen() {
     QFETCH(QString, text);
+    QFETCH(QString, details);
     QStringList faults = {u"no message box appeared"_qs};
-    test::ShownMessageFrame(form_.get(), text, Framed(), [&](const QMessageBox& box) {
-      faults = test::MessageLayoutFaults(box);
-    });
+    test::ShownMessageFrame(
+        form_.get(), text, Framed(),
+        [&](const QMessageBox& box) { faults = test::MessageLayoutFaults(box); }, details);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
   }
 };

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <string>
 #include <vector>
@@ -172,10 +173,98 @@ class MemoTest : public QObject {
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks[0].cursor.position(), start);
     QVERIFY(marks[0].format.boolProperty(QTextFormat::FullWidthSelection));
-    // The marks tell of the text they were made for.
+    // The marks tell of the text they were made for; Undo brings them back.
     memo_->insertPlainText(u"x"_qs);
     QVERIFY(memo_->extraSelections().isEmpty());
     QVERIFY(memo_->Marks().empty());
+    memo_->undo();
+    QCOMPARE(memo_->extraSelections().size(), 1);
+    QCOMPARE(memo_->Marks().size(), 1u);
+    QCOMPARE(memo_->Marks()[0].line, index);
+  }
+
+  // An anchored line keeps its place while the text before and after it is
+  // edited, and holds while the line itself stands as it was: typing just
+  // before or after it joins it, and so does removing a break beside it.
+  void anchorKeepsToItsLine_data() {
+    QTest::addColumn<QString>("find");  // where the edit is: before this text
+    QTest::addColumn<int>("removed");   // characters removed there
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<int>("index");    // the line's index afterwards, where it holds
+    QTest::addColumn<bool>("undone");  // whether it holds again after Undo
+    // The anchored line is "second", line 2, after a U+2028 in its block.
+    QTest::newRow("a line inserted above") << u"zero"_qs << 0 << u"new\n"_qs << true << 3 << true;
+    QTest::newRow("the first line removed") << u"zero"_qs << 5 << QString() << true << 1 << true;
+    QTest::newRow("typed at its start") << u"second"_qs << 0 << u"x"_qs << false << 0 << true;
+    QTest::newRow("typed at its end") << u"\nthird"_qs << 0 << u"x"_qs << false << 0 << true;
+    QTest::newRow("a break in its middle") << u"cond"_qs << 0 << u"\n"_qs << false << 0 << true;
+    QTest::newRow("its break removed") << u"\nthird"_qs << 1 << QString() << false << 0 << true;
+    QTest::newRow("the separator before it removed")
+        << u"\u2028second"_qs << 1 << QString() << false << 0 << true;
+    QTest::newRow("the line removed") << u"second"_qs << 7 << QString() << false << 0 << false;
+    QTest::newRow("the next line changed") << u"third"_qs << 1 << u"T"_qs << true << 2 << true;
+    QTest::newRow("an empty line inserted after it")
+        << u"\nthird"_qs << 0 << u"\n"_qs << true << 2 << true;
+  }
+  void anchorKeepsToItsLine() {
+    QFETCH(QString, find);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, holds);
+    QFETCH(int, index);
+    QFETCH(bool, undone);
+    const QString text = u"zero\nfirst\u2028second\nthird"_qs;
+    memo_->setPlainText(text);
+    const std::vector<Memo::LineAnchor> anchors = memo_->Anchors({2, 9});
+    QCOMPARE(anchors.size(), 1u);  // no line 9
+    const Memo::LineAnchor& anchor = anchors[0];
+    QVERIFY(anchor.Holds());
+    QCOMPARE(memo_->LineIndexAt(anchor.Position()), 2);
+
+    // The document's own text has U+2029 between blocks.
+    const int at = static_cast<int>(memo_->document()->toRawText().indexOf(
+        QString(find).replace(u'\n', QChar::ParagraphSeparator)));
+    QVERIFY(at >= 0);
+    QTextCursor cursor(memo_->document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    QCOMPARE(anchor.Holds(), holds);
+    if (holds) QCOMPARE(memo_->LineIndexAt(anchor.Position()), index);
+
+    memo_->undo();
+    QCOMPARE(memo_->toPlainText(), QString(text).replace(QChar::LineSeparator, u'\n'));
+    QCOMPARE(anchor.Holds(), undone);
+    if (undone) QCOMPARE(memo_->LineIndexAt(anchor.Position()), 2);
+  }
+
+  // The character a mark names is underlined, a surrogate pair as one; a
+  // column past the line's end underlines nothing.
+  void underlinesTheCharacterAMarkNames_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("underlined");
+    QTest::newRow("a non-breaking space") << u"Все\u00a0тесты"_qs << 4 << u"\u00a0"_qs;
+    QTest::newRow("after a surrogate pair") << u"a\U0001F600\u00a0b"_qs << 3 << u"\u00a0"_qs;
+    QTest::newRow("a surrogate pair") << u"a\U0001F600b"_qs << 2 << u"\U0001F600"_qs;
+    QTest::newRow("the last character") << u"ab"_qs << 2 << u"b"_qs;
+    QTest::newRow("past the end") << u"ab"_qs << 3 << QString();
+    QTest::newRow("the whole line alone") << u"ab"_qs << 0 << QString();
+  }
+  void underlinesTheCharacterAMarkNames() {
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, underlined);
+    memo_->setPlainText(u"first\n"_qs + line + u"\nlast"_qs);
+    memo_->MarkLines({{1, false, column}});
+    QStringList characters;
+    for (const QTextEdit::ExtraSelection& selection : memo_->extraSelections()) {
+      if (selection.format.fontUnderline() ||
+          selection.format.underlineStyle() != QTextCharFormat::NoUnderline)
+        characters << selection.cursor.selectedText();
+    }
+    QCOMPARE(characters, underlined.isEmpty() ? QStringList() : QStringList{underlined});
   }
 
  private:

@@ -20,11 +20,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 
 #include "io/cp1251.h"
 #include "tests/support/captions.h"
@@ -33,6 +36,7 @@
 #include "tests/support/message_box.h"
 #include "tests/support/protocol.h"
 #include "tests/support/shown_form.h"
+#include "window/findings_texts.h"
 
 namespace wraithen {
 namespace {
@@ -500,6 +504,8 @@ class Unit1Test : public QObject {
     QCOMPARE(dialogs_.messages[0].caption,
              ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(form_->competitionType(), ctNone);
+    // The focus goes where the type is chosen.
+    QCOMPARE(form_->focusWidget(), form_->TOlymp);
 
     ChooseType(0);
     form_->Time->setText(u"10:00"_qs);
@@ -637,9 +643,158 @@ class Unit1Test : public QObject {
     QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(ChooseMenu(form_->N1));
     QVERIFY(ChooseMenu(form_->N1));
-    QCOMPARE(dialogs_.proposals, QStringList({QString(), QString(), Path(u"one.txt"_qs)}));
+    QCOMPARE(dialogs_.proposals, QStringList({QString(), QString(), u"one.txt"_qs}));
+    QCOMPARE(dialogs_.folders.last(), dir_.path());
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files),
              QStringList({u"fantoms.cfg"_qs, u"one.txt"_qs}));
+  }
+
+  // The save dialog starts in the user's documents folder (the home folder
+  // where there is none), never in the program's, which an installed program
+  // cannot write to; then in the folder last saved to in this run.
+  void startsSavingInTheDocumentsThenInTheLastFolder_data() {
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("a documents folder") << true;
+    QTest::newRow("no documents folder") << false;
+  }
+  void startsSavingInTheDocumentsThenInTheLastFolder() {
+    QFETCH(bool, documents);
+#ifdef Q_OS_WIN
+    if (!documents) QSKIP("the documents folder is the system's own on Windows");
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+      else qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_qs)));
+    if (documents) QVERIFY(QDir(home.path()).mkdir(u"Documents"_qs));
+    const QString start = documents ? home.filePath(u"Documents"_qs) : home.path();
+#endif
+    dialogs_.answers = {std::nullopt, Path(u"one.txt"_qs), Path(u"no such folder/two.txt"_qs),
+                        std::nullopt};
+    for (int i = 0; i < 4; ++i) form_->N1Click();
+    QCOMPARE(dialogs_.folders, QStringList({start, start, dir_.path(), dir_.path()}));
+    QCOMPARE(dialogs_.proposals, QStringList({QString(), QString(), u"one.txt"_qs, u"two.txt"_qs}));
+  }
+
+  // F1 opens the operators' guide that the packages ship, or says where it
+  // should be.
+  void opensTheGuideOnF1_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("nothing to open it with") << false;
+  }
+  void opensTheGuideOnF1() {
+    QFETCH(bool, opens);
+    dialogs_.opens = opens;
+    form_->tasks->setFocus();
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString guide = FindGuide(folder);
+    if (guide.isEmpty()) {
+      QVERIFY(dialogs_.opened.empty());
+      QCOMPARE(
+          dialogs_.MessageTexts(),
+          QStringList{texts::GuideMissing(QDir::toNativeSeparators(GuidePlaces(folder).first()))});
+      return;
+    }
+    QCOMPARE(dialogs_.opened, std::vector<QUrl>{QUrl::fromLocalFile(guide)});
+    QCOMPARE(dialogs_.MessageTexts(),
+             opens ? QStringList()
+                   : QStringList{texts::GuideNotOpened(QDir::toNativeSeparators(guide))});
+  }
+
+  // Where the packages put the guide, for a program in PREFIX/bin.
+  void findsTheGuideWhereThePackagesPutIt_data() {
+    QTest::addColumn<QString>("guide");  // under PREFIX; empty for none
+    QTest::newRow("beside the program") << u"bin/guide.ru.html"_qs;
+#ifndef Q_OS_WIN
+    QTest::newRow("in the prefix's documentation") << u"share/doc/wraithen/guide.ru.html"_qs;
+#endif
+    QTest::newRow("in a build tree") << u"packaging/guide.ru.html"_qs;
+    QTest::newRow("nowhere") << QString();
+  }
+  void findsTheGuideWhereThePackagesPutIt() {
+    QFETCH(QString, guide);
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(u"bin"_qs));
+    if (!guide.isEmpty()) {
+      QVERIFY(QDir(prefix.path()).mkpath(QFileInfo(guide).path()));
+      QFile page(prefix.filePath(guide));
+      QVERIFY(page.open(QIODevice::WriteOnly));
+    }
+    const QString found = FindGuide(prefix.filePath(u"bin"_qs));
+    if (guide.isEmpty()) QVERIFY2(!found.startsWith(prefix.path()), qPrintable(found));
+    else QCOMPARE(found, prefix.filePath(guide));
+#ifdef Q_OS_WIN
+    const QString home = prefix.filePath(u"bin/guide.ru.html"_qs);
+#else
+    const QString home = prefix.filePath(u"share/doc/wraithen/guide.ru.html"_qs);
+#endif
+    QCOMPARE(GuidePlaces(prefix.filePath(u"bin"_qs)).first(), home);
+  }
+
+  // The chosen type looks chosen when the list has no focus, as when it has,
+  // in every style, under a palette whose inactive highlight is the light
+  // grey of Windows' own.
+  void showsTheChosenTypeWithoutTheFocus_data() {
+    QTest::addColumn<QString>("style");
+    for (const QString& key : QStyleFactory::keys()) QTest::newRow(qPrintable(key)) << key;
+  }
+  void showsTheChosenTypeWithoutTheFocus() {
+    QFETCH(QString, style);
+    std::unique_ptr<QStyle> chosenStyle(QStyleFactory::create(style));
+    QVERIFY(chosenStyle);
+    // The window goes before the style it draws in.
+    const auto restore = qScopeGuard([&] { form_.reset(); });
+    TypeList* list = form_->TOlymp;
+    list->setStyle(chosenStyle.get());
+    QPalette grey = chosenStyle->standardPalette();
+    grey.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xf2, 0xf2, 0xf2));
+    grey.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                  grey.color(QPalette::Active, QPalette::Text));
+    list->setPalette(grey);
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    ChooseType(1);
+    // The focus frame stands on the other row, so that the chosen row is
+    // drawn alike but for the focus.
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::NoUpdate);
+    QCOMPARE(list->selectedItems(), QList{list->item(1)});
+    const QRect row = list->visualItemRect(list->item(1));
+    const auto drawnRow = [&] { return list->viewport()->grab(row).toImage(); };
+    list->setFocus();
+    QVERIFY(list->hasFocus());
+    const QImage focused = drawnRow();
+    form_->Log->setFocus();
+    QVERIFY(!list->hasFocus());
+    const QImage unfocused = drawnRow();
+    QCOMPARE(unfocused, focused);
+    // And it is seen at all: most of it is not the list's background, as
+    // most of a row not chosen is.
+    list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
+                                            QItemSelectionModel::NoUpdate);
+    const QImage whole = list->viewport()->grab().toImage();
+    const QColor background = whole.pixelColor(whole.width() - 1, whole.height() - 1);
+    const auto backgroundShare = [&](const QImage& image) {
+      int same = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) same += image.pixelColor(x, y) == background;
+      }
+      return double(same) / (image.width() * image.height());
+    };
+    const QImage other = list->viewport()->grab(list->visualItemRect(list->item(0))).toImage();
+    QVERIFY2(backgroundShare(unfocused) < 0.5,
+             qPrintable(QString::number(backgroundShare(unfocused))));
+    QVERIFY2(backgroundShare(other) > 0.6, qPrintable(QString::number(backgroundShare(other))));
   }
 
   // A refused name reaches Save as one message, and nothing is written (the
@@ -696,7 +851,7 @@ class Unit1Test : public QObject {
     const auto restore =
         qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
     const QString proposed = Path(u"ph.txt"_qs);
-    QString title, titleAfterwards, chosen;
+    QString title, titleAfterwards, chosen, folder;
     bool saving = false, asksBeforeReplacing = true;
     QTimer poll;
     poll.setInterval(10);
@@ -708,6 +863,7 @@ class Unit1Test : public QObject {
       saving = dialog->acceptMode() == QFileDialog::AcceptSave;
       asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
       chosen = dialog->selectedFiles().value(0);
+      folder = dialog->directory().absolutePath();
       // Qt's own title would follow the dialog's mode.
       dialog->setFileMode(QFileDialog::Directory);
       dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -715,12 +871,13 @@ class Unit1Test : public QObject {
       dialog->reject();
     });
     poll.start();
-    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), proposed), std::nullopt);
+    QCOMPARE(QtDialogs().AskSaveFileName(form_.get(), dir_.path(), u"ph.txt"_qs), std::nullopt);
     QCOMPARE(title, QFileDialog::tr("Save As"));
     QCOMPARE(titleAfterwards, title);
     QVERIFY(saving);
     QVERIFY(!asksBeforeReplacing);
     QCOMPARE(chosen, proposed);
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
   void reportsAFolderThatCannotBeWritten() {
@@ -738,7 +895,9 @@ class Unit1Test : public QObject {
   void centresEveryMessageBoxOnTheScreen_data() { test::AddMessageTexts(); }
   void centresEveryMessageBoxOnTheScreen() {
     QFETCH(QString, text);
-    test::VerifyCentred(test::ShownMessageFrame(form_.get(), text), *form_->screen());
+    QFETCH(QString, details);
+    test::VerifyCentred(test::ShownMessageFrame(form_.get(), text, false, {}, details),
+                        *form_->screen());
   }
 
   // The real message box wraps its text within the screen, breaking a file
@@ -746,10 +905,11 @@ class Unit1Test : public QObject {
   void laysOutEveryMessageWithinTheScreen_data() { test::AddMessageTexts(); }
   void laysOutEveryMessageWithinTheScreen() {
     QFETCH(QString, text);
+    QFETCH(QString, details);
     QStringList faults = {u"no message box appeared"_qs};
-    test::ShownMessageFrame(form_.get(), text, false, [&](const QMessageBox& box) {
-      faults = test::MessageLayoutFaults(box);
-    });
+    test::ShownMessageFrame(
+        form_.get(), text, false,
+        [&](const QMessageBox& box) { faults = test::MessageLayoutFaults(box); }, details);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
   }
 
