@@ -13,7 +13,17 @@ std::string FindingLine(std::string_view file, const Finding& finding) {
   std::string text(file);
   text += ':' + std::to_string(line) + ':' + std::to_string(column) + ": ";
   // The two words stay English in every language: tools match them.
-  text += finding.severity == Severity::kError ? "error: " : "warning: ";
+  switch (finding.severity()) {
+    case Severity::kError:
+      text += "error: ";
+      break;
+    case Severity::kWarning:
+      text += "warning: ";
+      break;
+    case Severity::kNote:
+      text += "note: ";
+      break;
+  }
   text += FromCp1251(finding.Text()).toStdString();
   return text;
 }
@@ -24,7 +34,7 @@ void PrintFindings(std::ostream& out, std::string_view file, std::vector<Finding
     return a.line.value_or(0) < b.line.value_or(0);
   });
   for (const Finding& finding : findings) {
-    if (warningsOnly && finding.severity == Severity::kError) continue;
+    if (warningsOnly && finding.severity() == Severity::kError) continue;
     out << FindingLine(file, finding) << '\n';
   }
 }

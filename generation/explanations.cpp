@@ -165,17 +165,16 @@ void ExplainEarly(const LineView& line, const LineTrace& trace, Finding& finding
   finding.column = RawColumn(line.raw, timeOffset);
   if (trace.line.empty()) {
     finding.column = 1;
-    finding.explanation.push_back(Fill(kEarlyEmpty, {start}));
+    finding.notes.emplace_back(Fill(kEarlyEmpty, {start}));
   } else if (!trace.entryTimeCut && OffsetIn(trace.line, trace.afterWords) == 0) {
-    finding.explanation.push_back(Fill(kEarlyNoWord, {start}));
+    finding.notes.emplace_back(Fill(kEarlyNoWord, {start}));
   } else if (!trace.entryTimeCut) {
     finding.column = RawColumn(line.raw, OffsetIn(trace.line, trace.afterWords));
-    finding.explanation.push_back(Fill(kEarlyLastWord, {trace.afterWords, start}));
+    finding.notes.emplace_back(Fill(kEarlyLastWord, {trace.afterWords, start}));
   } else if (IsClockTimeForm(trace.entryTime)) {
-    finding.explanation.push_back(
-        Fill(kEarlyTime, {trace.entryTime, ClockText(trace.entry), start}));
+    finding.notes.emplace_back(Fill(kEarlyTime, {trace.entryTime, ClockText(trace.entry), start}));
   } else {
-    finding.explanation.push_back(
+    finding.notes.emplace_back(
         Fill(kEarlyNotTime, {trace.entryTime, ClockText(trace.entry), start}));
   }
   // A tab or a non-breaking space among the first words keeps them from
@@ -186,7 +185,8 @@ void ExplainEarly(const LineView& line, const LineTrace& trace, Finding& finding
   for (const std::size_t i : separators) {
     if (line.raw[i] != kTabByte && line.raw[i] != kNoBreakSpaceByte) continue;
     finding.column = i + 1;
-    finding.explanation.push_back(Fill(kNotSeparator, {Number(i + 1), *LookAlikeName(line, i)}));
+    finding.notes.emplace_back(Fill(kNotSeparator, {Number(i + 1), *LookAlikeName(line, i)}),
+                               i + 1);
     break;
   }
 }
@@ -257,13 +257,13 @@ void ExplainUnknownCourse(const LineView& line, const LineTrace& trace, Finding&
   finding.column = RawColumn(line.raw, wordsEnd);
   if (trace.marker != std::string_view::npos) {
     finding.column = RawColumn(line.raw, trace.marker);
-    finding.explanation.push_back(Fill(kNoClose, {Column(line, trace.marker)}));
+    finding.notes.emplace_back(Fill(kNoClose, {Column(line, trace.marker)}), finding.column);
     return;
   }
-  finding.explanation.push_back(Cp1251(kNoMarker));
+  finding.notes.emplace_back(Cp1251(kNoMarker));
   if (const auto among = trace.line.find(CourseMarker); among != std::string_view::npos) {
     finding.column = RawColumn(line.raw, among);
-    finding.explanation.push_back(Fill(kMarkerAmongWords, {Column(line, among)}));
+    finding.notes.emplace_back(Fill(kMarkerAmongWords, {Column(line, among)}), finding.column);
     return;
   }
   // The marker's word with look-alike letters, dashes and blanks, or with
@@ -307,8 +307,9 @@ void ExplainUnknownCourse(const LineView& line, const LineTrace& trace, Finding&
     joined += difference;
   }
   finding.column = firstColumn;
-  finding.explanation.push_back(
-      Fill(kNearMarker, {trace.line.substr(from, to - from), Column(line, from), joined}));
+  finding.notes.emplace_back(
+      Fill(kNearMarker, {trace.line.substr(from, to - from), Column(line, from), joined}),
+      firstColumn);
 }
 
 // The tasks whose names end with `query`, by number and name, the first few.
@@ -332,19 +333,19 @@ void ExplainUnknownTask(const LineView& line, const LineTrace& trace, const Task
   const std::size_t problem = OffsetIn(trace.line, trace.rest);
   finding.column = RawColumn(line.raw, problem);
   if (tasks.TaskCount == 0) {
-    finding.explanation.push_back(Cp1251(kNoTasks));
+    finding.notes.emplace_back(Cp1251(kNoTasks));
   } else {
     for (const auto& [text, task] : trace.tries) {
       const std::string ending = TasksEndingWith(tasks, text);
-      finding.explanation.push_back(ending.empty() ? Fill(kTriedNone, {text})
-                                                   : Fill(kTriedMany, {text, ending}));
+      finding.notes.emplace_back(ending.empty() ? Fill(kTriedNone, {text})
+                                                : Fill(kTriedMany, {text, ending}));
     }
   }
   const auto inProblem = LookAlikesIn(line, problem, trace.line.size());
   if (!inProblem.empty()) {
     const std::size_t i = inProblem.front();
     finding.column = i + 1;
-    finding.explanation.push_back(Fill(kInProblem, {Number(i + 1), *LookAlikeName(line, i)}));
+    finding.notes.emplace_back(Fill(kInProblem, {Number(i + 1), *LookAlikeName(line, i)}), i + 1);
   }
 }
 
@@ -398,21 +399,17 @@ std::string ClockText(std::int64_t seconds) {
 
 Finding ExplainUnreadable(const LineView& line, LineFailure failure, const LineTrace& trace,
                           const TaskList& tasks, std::string message) {
-  Finding finding;
-  finding.severity = Severity::kError;
+  Finding finding(*KindOf(failure));
   finding.line = line.index;
   finding.message = std::move(message);
   switch (failure) {
     case LineFailure::kEarly:
-      finding.kind = FindingKind::kEarlyLine;
       ExplainEarly(line, trace, finding);
       break;
     case LineFailure::kUnknownCourse:
-      finding.kind = FindingKind::kUnknownCourse;
       ExplainUnknownCourse(line, trace, finding);
       break;
     case LineFailure::kUnknownTask:
-      finding.kind = FindingKind::kUnknownTask;
       ExplainUnknownTask(line, trace, tasks, finding);
       break;
     case LineFailure::kNone:
@@ -424,8 +421,6 @@ Finding ExplainUnreadable(const LineView& line, LineFailure failure, const LineT
 
 std::optional<Finding> CheckLookAlikes(const LineView& line, const LineTrace& trace,
                                        const LineReading& reading, const TaskList& tasks) {
-  Finding finding;
-  finding.line = line.index;
   // The course part, the one character before it and the one after its ")"
   // are dropped whatever they hold; the verdict counts only by its phrase.
   const std::size_t courseFrom = trace.marker == 0 ? 0 : trace.marker - 1;
@@ -446,54 +441,49 @@ std::optional<Finding> CheckLookAlikes(const LineView& line, const LineTrace& tr
                          tasks.entries[static_cast<std::size_t>(reading.task) - 1]}) +
         ", " + Fill(kReadDigits, {reading.digits}) + ", " +
         Fill(kReadVerdict, {reading.ok ? "Ok" : "Bad"});
-    finding.kind = FindingKind::kLookAlike;
+    Finding finding(FindingKind::kLookAlike);
+    finding.line = line.index;
     finding.column = i + 1;
-    finding.explanation.push_back(
-        Fill(kLookAlike, {Number(i + 1), *LookAlikeName(line, i), more, read}));
+    finding.message = Fill(kLookAlike, {Number(i + 1), *LookAlikeName(line, i), more, read});
     return finding;
   }
   if (!reading.ok && HoldsPhraseLookingAlike(line, trace)) {
     const auto inVerdict = LookAlikesIn(line, verdictFrom, trace.line.size());
     if (inVerdict.empty()) return std::nullopt;
     const std::size_t i = inVerdict.front();
-    finding.kind = FindingKind::kVerdictCut;
+    Finding finding(FindingKind::kVerdictCut);
+    finding.line = line.index;
     finding.column = i + 1;
-    finding.explanation.push_back(
-        Fill(kVerdictCut, {trace.verdict, Number(i + 1), *LookAlikeName(line, i)}));
+    finding.message = Fill(kVerdictCut, {trace.verdict, Number(i + 1), *LookAlikeName(line, i)});
     return finding;
   }
   return std::nullopt;
 }
 
 Finding TooManyTasks(std::string message, std::size_t taskLines) {
-  Finding finding;
-  finding.severity = Severity::kError;
-  finding.kind = FindingKind::kTooManyTasks;
+  Finding finding(FindingKind::kTooManyTasks);
   finding.message = std::move(message);
-  finding.explanation.push_back(Fill(kTooManyTasks, {Number(taskLines)}));
+  finding.notes.emplace_back(Fill(kTooManyTasks, {Number(taskLines)}));
   return finding;
 }
 
 Finding StartTimeForm(std::string_view startTime, std::int64_t read) {
-  Finding finding;
-  finding.kind = FindingKind::kStartTimeForm;
-  finding.explanation.push_back(Fill(kStartTimeForm, {startTime, ClockText(read)}));
+  Finding finding(FindingKind::kStartTimeForm);
+  finding.message = Fill(kStartTimeForm, {startTime, ClockText(read)});
   return finding;
 }
 
 Finding EmptyProtocol() {
-  Finding finding;
-  finding.kind = FindingKind::kEmptyProtocol;
-  finding.explanation.push_back(Cp1251(kEmptyProtocol));
+  Finding finding(FindingKind::kEmptyProtocol);
+  finding.message = Cp1251(kEmptyProtocol);
   return finding;
 }
 
 Finding RepeatedLine(std::size_t line, std::size_t earlier) {
-  Finding finding;
-  finding.kind = FindingKind::kRepeatedLine;
+  Finding finding(FindingKind::kRepeatedLine);
   finding.line = line;
   finding.column = 1;
-  finding.explanation.push_back(Fill(kRepeatedLine, {Number(line), Number(earlier)}));
+  finding.message = Fill(kRepeatedLine, {Number(line), Number(earlier)});
   return finding;
 }
 
@@ -510,11 +500,17 @@ std::string OtherUnreadable(std::size_t count, std::span<const std::size_t> list
 
 std::string Finding::Text() const {
   std::string text = message;
-  for (const std::string& sentence : explanation) {
+  for (const FindingNote& note : notes) {
     if (!text.empty()) text += ' ';
-    text += sentence;
+    text += note.text;
   }
   return text;
+}
+
+std::vector<std::string> Finding::NoteTexts() const {
+  std::vector<std::string> texts;
+  for (const FindingNote& note : notes) texts.push_back(note.text);
+  return texts;
 }
 
 }  // namespace wraithen

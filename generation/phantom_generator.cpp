@@ -25,19 +25,8 @@ std::string LineError(std::size_t index, std::string_view ending) {
   return message;
 }
 
-std::string_view Ending(LineFailure failure) {
-  switch (failure) {
-    case LineFailure::kEarly:
-      return EarlyLineEnding;
-    case LineFailure::kUnknownCourse:
-      return UnknownCourseEnding;
-    case LineFailure::kUnknownTask:
-      return UnknownTaskEnding;
-    case LineFailure::kNone:
-      break;
-  }
-  return {};
-}
+// The ending of the message for a line the reading failed on.
+std::string_view Ending(LineFailure failure) { return KindInfo(*KindOf(failure)).ending; }
 
 // Copies `text` to `out`. The pieces of a phantom line are short: fixed-size
 // copies of their two ends, which may overlap, spare a call to memcpy. Measured
@@ -192,7 +181,7 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
   GenerationReport report;
   if (auto refusal = RebuildTaskList(tasks, SplitLines(input.taskText))) {
     Finding finding = TooManyTasks(*refusal, CountTaskLines(input.taskText));
-    report.explanation = finding.explanation;
+    report.explanation = finding.NoteTexts();
     sink.Add(std::move(finding));
     report.result = GenerationResult(GenerationFailure{std::move(*refusal), std::nullopt});
     return report;
@@ -241,7 +230,7 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
     Finding finding = ExplainUnreadable(view, read, trace, tasks, LineError(i, Ending(read)));
     if (!failure) {
       failure = GenerationFailure{finding.message, i};
-      failureExplanation = finding.explanation;
+      failureExplanation = finding.NoteTexts();
     } else {
       if (report.otherUnreadable.size() < kListedUnreadable) report.otherUnreadable.push_back(i);
       ++report.otherUnreadableCount;

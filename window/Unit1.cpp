@@ -281,8 +281,8 @@ void TForm1::Button1Click() {
   // refused, since it may be meant.
   const std::string_view text = report.result.text();
   if (!text.empty() && AsStringView(fant->Text1251()).ends_with(text)) {
-    Finding repeat;
-    repeat.explanation.push_back(ToCp1251(texts::AddedAgain()).toStdString());
+    Finding repeat(FindingKind::kAddedAgain);
+    repeat.message = ToCp1251(texts::AddedAgain()).toStdString();
     found.Add(std::move(repeat));
   }
   fant->AppendLines(text);
@@ -314,7 +314,7 @@ void TForm1::ShowFindings(const QString& status, const std::vector<Finding>& fin
   for (const Finding& finding : findings) {
     if (entries.size() == kShown) break;
     FindingsPanel::Entry entry;
-    entry.error = finding.severity == Severity::kError;
+    entry.error = finding.severity() == Severity::kError;
     entry.column = static_cast<int>(std::max<std::size_t>(finding.column, 1));
     entry.text = FromCp1251(finding.Text());
     if (finding.line) {

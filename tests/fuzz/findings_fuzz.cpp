@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(*finding.line < lines.size());
       Check(finding.column >= 1 && finding.column <= lines[*finding.line].size() + 1);
     }
-    if (finding.severity != Severity::kError) continue;
+    if (finding.severity() != Severity::kError) continue;
     Check(finding.line.has_value());
     errors.push_back(*finding.line);
-    Check(!finding.explanation.empty());
+    Check(!finding.notes.empty());
   }
   Check(errors == unreadable);
   if (!errors.empty()) {

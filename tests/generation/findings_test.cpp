@@ -78,14 +78,14 @@ TEST_P(ExplainsUnreadableLines, WithTheFactsOfTheReading) {
   ASSERT_TRUE(run.report.result.failure());
   ASSERT_FALSE(run.findings.empty());
   const Finding& finding = run.findings.front();
-  EXPECT_EQ(finding.severity, Severity::kError);
+  EXPECT_EQ(finding.severity(), Severity::kError);
   EXPECT_EQ(finding.kind, c.kind);
   EXPECT_EQ(finding.line, 0u);
   EXPECT_EQ(finding.column, c.column);
   EXPECT_EQ(finding.message, run.report.result.failure()->message);
   std::vector<std::string> expected;
   for (const auto& sentence : c.explanation) expected.push_back(W(sentence));
-  EXPECT_EQ(finding.explanation, expected);
+  EXPECT_EQ(finding.NoteTexts(), expected);
   // Below the message: the same sentences, then that no other line failed.
   expected.push_back(W(u8"Другие строки протокола читаются."));
   EXPECT_EQ(run.report.explanation, expected);
@@ -271,7 +271,7 @@ TEST(ExplainsUnreadableLines, AZeroWidthCharacterInsideTheMarker) {
   ASSERT_FALSE(run.findings.empty());
   EXPECT_EQ(run.findings.front().kind, FindingKind::kUnknownCourse);
   EXPECT_EQ(run.findings.front().column, 22u);
-  EXPECT_EQ(run.findings.front().explanation.back(),
+  EXPECT_EQ(run.findings.front().NoteTexts().back(),
             W(u8"Похожий текст «Прог?раммирование - » стоит в столбце 18: в столбце 22 знак, "
               u8"которого нет в Windows-1251 (он стал «?»)."));
 }
@@ -279,7 +279,7 @@ TEST(ExplainsUnreadableLines, AZeroWidthCharacterInsideTheMarker) {
 TEST(ExplainsUnreadableLines, ARealQuestionMarkIsNoLookAlike) {
   const Outcome run = RunOn(u8"Sum", {u8"1 09:00:00 1 1 P(Прог?раммирование - C) Sum 1"});
   ASSERT_FALSE(run.findings.empty());
-  EXPECT_EQ(run.findings.front().explanation,
+  EXPECT_EQ(run.findings.front().NoteTexts(),
             std::vector{W(u8"В строке нет «Программирование - ».")});
 }
 
@@ -298,7 +298,7 @@ TEST(ChecksTheWholeProtocol, TellsTheOtherUnreadableLines) {
             W(u8"Не читаются и другие строки: 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, ... (всего 11)."));
   std::vector<std::size_t> errors;
   for (const Finding& finding : run.findings) {
-    if (finding.severity == Severity::kError) errors.push_back(*finding.line);
+    if (finding.severity() == Severity::kError) errors.push_back(*finding.line);
   }
   EXPECT_EQ(errors, (std::vector<std::size_t>{0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15}));
   EXPECT_TRUE(run.text.empty());
@@ -411,7 +411,7 @@ TEST_P(WarnsWhereALineReadsOtherwise, SayingHowItWasRead) {
   EXPECT_FALSE(run.report.result.failure());
   std::vector<std::string> actual, expected;
   for (const Finding& finding : run.findings) {
-    EXPECT_EQ(finding.severity, Severity::kWarning);
+    EXPECT_EQ(finding.severity(), Severity::kWarning);
     actual.push_back(std::to_string(static_cast<int>(finding.kind)) + " " +
                      (finding.line ? std::to_string(*finding.line) : "-") + ":" +
                      std::to_string(finding.column) + " " + finding.Text());
