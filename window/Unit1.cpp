@@ -28,7 +28,9 @@
 #include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
+#include "window/phantom_findings.h"
 #include "window/push_button.h"
+#include "window/results_menu.h"
 
 namespace wraithen {
 namespace {
@@ -140,6 +142,7 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   SetTabOrder();
   CreateMenu();
   ConnectHandlers();
+  CreateResultsMenu();
 
   const QRect outer = OuterGeometry();
   move(outer.topLeft());
@@ -232,8 +235,18 @@ void TForm1::ConnectHandlers() {
   connect(new QShortcut(Qt::SHIFT | Qt::Key_F8, this), &QShortcut::activated, this,
           [this] { Findings->Step(-1); });
   connect(Findings, &FindingsPanel::chosen, this, [this](const FindingsPanel::Entry& entry) {
-    if (entry.line) Log->ShowLine(*entry.line, entry.column);
+    if (entry.line) (phantomFindingsShown_ ? fant : Log)->ShowLine(*entry.line, entry.column);
   });
+}
+
+void TForm1::CreateResultsMenu() { Results = new ResultsMenu(*this, *dialogs_); }
+
+void TForm1::ShowPhantomFindings(const QString& status, const std::vector<Finding>& findings) {
+  std::vector<Memo::LineMark> marks;
+  const std::vector<FindingsPanel::Entry> entries = PhantomPanelEntries(findings, marks);
+  fant->MarkLines(marks);
+  Findings->Show(status, entries);
+  phantomFindingsShown_ = true;
 }
 
 // The outer size counts the frame, which is known only once the window system
@@ -309,6 +322,7 @@ void TForm1::ShowFindings(const QString& status, const std::vector<Finding>& fin
   // Enough to work through; a protocol with more findings is read in the
   // batch command's --check.
   constexpr std::size_t kShown = 1000;
+  phantomFindingsShown_ = false;
   std::vector<FindingsPanel::Entry> entries;
   std::vector<Memo::LineMark> marks;
   for (const Finding& finding : findings) {
@@ -354,6 +368,7 @@ void TForm1::Exit1Click() { close(); }
 void TForm1::SavePhantoms() {
   const std::optional<QString> name = dialogs_->AskSaveFileName(this, lastSaveName_);
   if (!name) return;
+  phantomFindingsShown_ = false;
   lastSaveName_ = *name;
   const QString phantoms = fant->toPlainText();
   const QString phantomsName = NameFant->text();

@@ -25,6 +25,8 @@ class QPushButton;
 
 namespace wraithen {
 
+class ResultsMenu;
+
 // The window's caption for messages: the executable's file name without its
 // folder, cut at its first ".", with every letter after the first in lower case.
 QString ApplicationTitle(const QString& executablePath);
@@ -70,6 +72,15 @@ class TForm1 : public QMainWindow {
   QMenu* File1;
   QAction* N1;
   QAction* Exit1;
+  // The menu «Результаты» beside «Файл»: the table window, saving the table
+  // and the exports (window/results_menu.h).
+  ResultsMenu* Results = nullptr;
+
+  // Lists findings about the phantom lines in the findings panel, their lines
+  // marked in «Фантомы», where choosing one puts the caret.
+  void ShowPhantomFindings(const QString& status, const std::vector<Finding>& findings);
+  // Whether the panel lists findings about the phantom lines.
+  bool ShowsPhantomFindings() const { return phantomFindingsShown_; }
 
  public slots:
   void Button1Click();  // Generate
@@ -86,6 +97,7 @@ class TForm1 : public QMainWindow {
   void CreateControls(QWidget* client);
   void SetTabOrder();
   void CreateMenu();
+  void CreateResultsMenu();
   void ConnectHandlers();
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
@@ -103,6 +115,7 @@ class TForm1 : public QMainWindow {
   TaskList TaskList_;
   QString lastSaveName_;
   bool frameFitted_ = false;
+  bool phantomFindingsShown_ = false;
 };
 
 }  // namespace wraithen

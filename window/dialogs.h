@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+#include "window/export_dialog.h"
 
 class QWidget;
 
@@ -21,6 +24,24 @@ class Dialogs {
 
   // Asks for the name of a file to save, proposing `proposed`; nothing when cancelled.
   virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
+
+  // A file name and the index of the type chosen for it.
+  struct TypedFileName {
+    QString name;
+    int type = 0;
+  };
+  // Asks for the name of a file to save as one of `types` (filters such as
+  // "CSV (*.csv)"), proposing `proposed` and type `proposedType`; nothing
+  // when cancelled.
+  virtual std::optional<TypedFileName> AskTypedSaveFileName(QWidget* parent,
+                                                            const QString& proposed,
+                                                            const QStringList& types,
+                                                            int proposedType) = 0;
+
+  // Asks how to export the table, proposing `proposed`; nothing when
+  // cancelled.
+  virtual std::optional<ExportSettings> AskExportSettings(QWidget* parent,
+                                                          const ExportSettings& proposed) = 0;
 };
 
 // The real dialogs: a message box centred on the screen, without an icon, its
@@ -31,6 +52,14 @@ class QtDialogs : public Dialogs {
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                    const QString& details = QString()) override;
   std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
+  // The same dialog with the types as its filters; it asks before replacing
+  // a file, and adds the type's extension to a name given without one.
+  std::optional<TypedFileName> AskTypedSaveFileName(QWidget* parent, const QString& proposed,
+                                                    const QStringList& types,
+                                                    int proposedType) override;
+  // ExportDialog (window/export_dialog.cpp).
+  std::optional<ExportSettings> AskExportSettings(QWidget* parent,
+                                                  const ExportSettings& proposed) override;
 };
 
 }  // namespace wraithen

@@ -1,11 +1,13 @@
 // The window's dialogs answered without a person: messages are recorded, and
-// each save dialog takes the next prepared answer (cancel when none is left).
+// each save dialog takes the next prepared answer (cancel when none is left),
+// and so does the export's dialog.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,28 @@ class FakeDialogs : public Dialogs {
     return answer;
   }
 
+  // Takes the next of `typedAnswers`, as the save dialog with types.
+  std::optional<TypedFileName> AskTypedSaveFileName(QWidget*, const QString& proposed,
+                                                    const QStringList& types,
+                                                    int proposedType) override {
+    typedProposals.push_back({proposed, types, proposedType});
+    if (typedAnswers.empty()) return std::nullopt;
+    const std::optional<TypedFileName> answer = typedAnswers.front();
+    typedAnswers.pop_front();
+    return answer;
+  }
+
+  // Answers with the next of `exportAnswers`, which is given what the dialog
+  // proposed.
+  std::optional<ExportSettings> AskExportSettings(QWidget*,
+                                                  const ExportSettings& proposed) override {
+    exportProposals.push_back(proposed);
+    if (exportAnswers.empty()) return std::nullopt;
+    const auto answer = std::move(exportAnswers.front());
+    exportAnswers.pop_front();
+    return answer(proposed);
+  }
+
   QStringList MessageTexts() const {
     QStringList texts;
     for (const Message& message : messages) texts << message.text;
@@ -41,6 +65,16 @@ class FakeDialogs : public Dialogs {
   std::vector<Message> messages;
   QStringList proposals;  // what each save dialog proposed
   std::deque<std::optional<QString>> answers;
+
+  struct TypedProposal {
+    QString proposed;
+    QStringList types;
+    int type;
+  };
+  std::vector<TypedProposal> typedProposals;
+  std::deque<std::optional<TypedFileName>> typedAnswers;
+  std::vector<ExportSettings> exportProposals;
+  std::deque<std::function<std::optional<ExportSettings>(ExportSettings)>> exportAnswers;
 };
 
 }  // namespace wraithen::test
