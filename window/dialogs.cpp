@@ -198,13 +198,13 @@ std::optional<Dialogs::TypedFileName> QtDialogs::AskTypedSaveFileName(QWidget* p
   };
   dialog.selectNameFilter(types.value(proposedType));
   dialog.setDefaultSuffix(extension(types.value(proposedType)));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog,
-          [&](const QString& type) { dialog.setDefaultSuffix(extension(type)); });
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& type) { dialog.setDefaultSuffix(extension(type)); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QString name = dialog.selectedFiles().value(0);
   if (name.isEmpty()) return std::nullopt;
-  return TypedFileName{name, static_cast<int>(std::max<qsizetype>(
-                                 types.indexOf(dialog.selectedNameFilter()), 0))};
+  return TypedFileName{
+      name, static_cast<int>(std::max<qsizetype>(types.indexOf(dialog.selectedNameFilter()), 0))};
 }
 
 }  // namespace wraithen

@@ -5,7 +5,8 @@
 
 namespace wraithen {
 
-FrozenTableView::FrozenTableView(QWidget* parent) : QTableView(parent), frozen_(new QTableView(this)) {
+FrozenTableView::FrozenTableView(QWidget* parent)
+    : QTableView(parent), frozen_(new QTableView(this)) {
   frozen_->setObjectName(u"FrozenColumns"_qs);
   // The keyboard stays in this view, which walks every column; the frozen
   // one only shows the first columns and takes the mouse.
@@ -80,9 +81,10 @@ void FrozenTableView::UpdateFrozenGeometry() {
   // The same header height as this view's, whose task headers may take two
   // lines, so that the rows line up.
   frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-  frozen_->setGeometry(frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
-                       frameWidth(), std::min(FrozenWidth(), viewport()->width()),
-                       viewport()->height() + horizontalHeader()->height());
+  frozen_->setGeometry(
+      frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), frameWidth(),
+      std::min(FrozenWidth(), viewport()->width()),
+      viewport()->height() + horizontalHeader()->height());
   frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 

@@ -3,22 +3,15 @@
 #include <algorithm>
 
 #include "io/cp1251.h"
+#include "standings/table_findings.h"
 #include "window/findings_texts.h"
 
 namespace wraithen {
 
-void ReportTableFindings(std::string_view, const PhantomReading& reading, const Standings&,
-                         CompetitionType, FindingSink& sink) {
-  for (const UnreadPhantom& unread : reading.unread) {
-    Finding finding(FindingKind::kNotPhantomLine);
-    finding.line = unread.line;
-    finding.column = unread.column;
-    finding.message = ToCp1251(u"Строка %1 — не строка фантома (столбец %2)."_qs
-                                   .arg(unread.line)
-                                   .arg(unread.column))
-                          .toStdString();
-    sink.Add(std::move(finding));
-  }
+void ReportTableFindings(std::string_view text, const PhantomReading& reading,
+                         const Standings& standings, CompetitionType type, FindingSink& sink) {
+  ReportUnreadPhantoms(reading, type, sink);
+  CheckStandings(text, reading, standings, sink);
 }
 
 std::vector<FindingsPanel::Entry> PhantomPanelEntries(const std::vector<Finding>& findings,
@@ -36,7 +29,8 @@ std::vector<FindingsPanel::Entry> PhantomPanelEntries(const std::vector<Finding>
     if (finding.line) {
       entry.line = static_cast<int>(*finding.line);
       // An error names its line itself, as the protocol's do.
-      if (!entry.error) entry.text = texts::OnLine(static_cast<qsizetype>(*finding.line), entry.text);
+      if (!entry.error)
+        entry.text = texts::OnLine(static_cast<qsizetype>(*finding.line), entry.text);
       marks.push_back({*entry.line, entry.error});
     }
     entries.push_back(std::move(entry));

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "standings/writers.h"
+#include "window/export_dialog.h"
 #include "window/standings_model.h"
 
 class QAction;
@@ -63,7 +64,8 @@ class ResultsMenu : public QObject {
   std::shared_ptr<const StandingsTable> CurrentTable();
   void Changed();
   void ShowTableFindings();
-  ContestInfo Contest(const QDate& date, std::int64_t lengthMinutes, const std::string& title) const;
+  ContestInfo Contest(const QDate& date, std::int64_t lengthMinutes,
+                      const std::string& title) const;
   void ShowMessage(const QString& text);
   QWidget* DialogParent() const;
   void GoToLine(int line, bool activated);

@@ -25,9 +25,7 @@ inline QString TotalHeading() { return u"Сумма"_qs; }
 inline QString TaskHeading(int task, const QString& name) {
   return u"%1\n%2"_qs.arg(task).arg(name);
 }
-inline QString TaskBeyondListTip(int task) {
-  return u"Задачи %1 нет в списке задач"_qs.arg(task);
-}
+inline QString TaskBeyondListTip(int task) { return u"Задачи %1 нет в списке задач"_qs.arg(task); }
 inline QString TeamCell(const QString& mark, const QString& time) {
   return u"%1 %2"_qs.arg(mark, time);
 }
@@ -48,9 +46,7 @@ inline QString IndividualCellTip(std::int64_t score, std::uint32_t submissions) 
 }
 inline QString CountLast() { return u"Считать последний результат по задаче, а не лучший"_qs; }
 inline QString NoFindings() { return u"Фантомы прочитаны без замечаний."_qs; }
-inline QString TableFindings(qsizetype count) {
-  return u"Замечаний к фантомам: %1."_qs.arg(count);
-}
+inline QString TableFindings(qsizetype count) { return u"Замечаний к фантомам: %1."_qs.arg(count); }
 inline QString ShowFindings() { return u"Показать в главном окне"_qs; }
 inline QString TableStatus(qsizetype count) {
   return count == 0 ? u"Таблица результатов: фантомы прочитаны без замечаний."_qs
@@ -67,9 +63,8 @@ inline QString NoSubmissions() { return u"Посылок нет."_qs; }
 // Lines counted from 0, as the findings count them.
 inline QString TeamSubmission(qsizetype line, int task, const QString& time, bool ok,
                               const QString& result) {
-  return u"Строка %1: задача %2, %3, %4, %5"_qs.arg(line)
-      .arg(task)
-      .arg(time, ok ? u"Ok"_qs : u"Bad"_qs, result);
+  return u"Строка %1: задача %2, %3, %4, %5"_qs.arg(line).arg(task).arg(
+      time, ok ? u"Ok"_qs : u"Bad"_qs, result);
 }
 inline QString IndividualSubmission(qsizetype line, int task, const QString& result) {
   return u"Строка %1: задача %2, результат %3"_qs.arg(line).arg(task).arg(result);
@@ -99,6 +94,10 @@ inline QString Cancel() { return u"Отмена"_qs; }
 inline QString TeamOnly() {
   return u"Форматы Codeforces Gym и ICPC принимают только командные соревнования: в личных "
          u"фантомах нет ни времени посылок, ни вердиктов."_qs;
+}
+inline QString LengthTooShort() { return u"Длительность соревнования — не меньше минуты."_qs; }
+inline QString TimeOutOfRange() {
+  return u"Лента событий ICPC хранит времена только с 1000 по 2999 год: выберите другую дату."_qs;
 }
 inline QString Exported(const QString& file) { return u"Записан %1"_qs.arg(file); }
 inline QString NotExported() { return u"Экспорт не записан."_qs; }

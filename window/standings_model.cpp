@@ -7,8 +7,8 @@
 
 #include "io/byte_view.h"
 #include "io/cp1251.h"
-#include "window/results_texts.h"
 #include "window/phantom_findings.h"
+#include "window/results_texts.h"
 
 namespace wraithen {
 namespace {
@@ -195,8 +195,7 @@ QVariant StandingsTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant StandingsTableModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant StandingsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || !table_) return {};
   const int task = TaskColumn(section);
   if (task < 0) {

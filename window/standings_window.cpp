@@ -188,8 +188,8 @@ void StandingsWindow::ListSubmissions(const QModelIndex& index) {
   const int task = model_->TaskColumn(index.column());
   if (task >= 0) {
     const TaskColumn& column = standings.columns[static_cast<std::size_t>(task)];
-    submissionsCaption_->setText(texts::CellSubmissions(
-        name, column.task, FromCp1251(QByteArrayView(column.name))));
+    submissionsCaption_->setText(
+        texts::CellSubmissions(name, column.task, FromCp1251(QByteArrayView(column.name))));
   } else {
     submissionsCaption_->setText(texts::RowSubmissions(name));
   }

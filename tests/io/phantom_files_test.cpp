@@ -282,7 +282,8 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
 TEST_F(PhantomFilesTest, WritesOneTextFileAsGiven) {
   const QByteArray utf8 = "\xd0\x9f\xd0\xb5\xd1\x82\xd1\x80\xd0\xbe\xd0\xb2\n<b>&</b>\n";
   for (const QByteArray& bytes : {QByteArray(), utf8, QByteArray("a\0b", 3)}) {
-    ASSERT_EQ(WriteTextFile(Path("table.html"), bytes), std::nullopt) << bytes.toHex().toStdString();
+    ASSERT_EQ(WriteTextFile(Path("table.html"), bytes), std::nullopt)
+        << bytes.toHex().toStdString();
     EXPECT_EQ(ReadBytes(Path("table.html")), bytes) << bytes.toHex().toStdString();
   }
   // Nothing beside it: no companion, no temporary file left.
@@ -306,9 +307,10 @@ TEST_F(PhantomFilesTest, RefusesATextFileThatIsNotARegularFile) {
       !why.empty()) {
     GTEST_SKIP() << "cannot make a named pipe here: " << why;
   }
-  EXPECT_EQ(WriteTextFile(Path("t.csv"), "x"),
-            std::optional(u"Нельзя записать файл %1: это именованный канал, а не обычный файл."_qs
-                              .arg(Path("t.csv"))));
+  EXPECT_EQ(
+      WriteTextFile(Path("t.csv"), "x"),
+      std::optional(u"Нельзя записать файл %1: это именованный канал, а не обычный файл."_qs.arg(
+          Path("t.csv"))));
   EXPECT_FALSE(QFileInfo(Path("t.csv")).isFile());
 }
 
@@ -319,7 +321,8 @@ TEST_F(PhantomFilesTest, AFailedTextFileLeavesTheEarlierFileWhole) {
     const FileSizeLimit limit(1024);
     failure = WriteTextFile(Path("ghosts.dat"), QByteArray(64 * 1024, 'x'));
   }
-  EXPECT_EQ(failure, u"Не удалось записать файл "_qs + Path("ghosts.dat") + u": File too large."_qs);
+  EXPECT_EQ(failure,
+            u"Не удалось записать файл "_qs + Path("ghosts.dat") + u": File too large."_qs);
   EXPECT_EQ(ReadBytes(Path("ghosts.dat")), "earlier\n");
   EXPECT_EQ(Files(), QStringList({"ghosts.dat"}));
 }
