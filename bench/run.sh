@@ -15,6 +15,8 @@
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
 #     what the text fields themselves cost for the same work, each timed in a
 #     process of its own so that neither reuses memory the other freed;
+#   - the table window over 100,000 phantoms (offscreen): opened, scrolled,
+#     and read again after an edit, with the longest turn of the event loop;
 # and the Google Benchmark suites of the logic and of the Windows-1251
 # boundary.
 # Commands that are compared run interleaved, round after round, and each
@@ -32,7 +34,7 @@ source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 (cd "$root" && cmake --preset bench -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench table_window_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
@@ -117,6 +119,22 @@ done
 grep -E '^floor_(read|append)' "$work/floor"
 echo "Generate ${generate} s, floor ${floor} s"
 echo "target Generate <= 1.2 x floor: $(ratio "$generate" "$floor") x, $(verdict "$generate <= 1.2 * $floor")"
+
+echo
+echo "== table window over 100,000 phantoms (100 tasks), offscreen: opened from the menu,"
+echo "   scrolled, and read again after a key typed into the memo; the longest turn of the"
+echo "   event loop in each round; the verdict takes the best of $rounds rounds, as every row"
+echo "   here does, and the worst round is shown beside it (target: no frame over 100 ms)"
+[ -s "$work/phantoms100k.txt" ] || batch_on "$work/tasks.txt" "$work/p100k.txt" > "$work/phantoms100k.txt"
+table_frame="" table_worst=""
+for _ in $(seq "$rounds"); do
+  "$build/bench/table_window_bench" "$work/phantoms100k.txt" "$work/tasks.txt" > "$work/table" 2> /dev/null
+  t=$(awk '/^longest_frame_seconds/ {print $2}' "$work/table")
+  if [ -z "$table_frame" ] || smaller "$t" "$table_frame"; then table_frame=$t; table_best=$(cat "$work/table"); fi
+  if [ -z "$table_worst" ] || smaller "$table_worst" "$t"; then table_worst=$t; fi
+done
+echo "$table_best" | grep -E '^(rows|columns|open_|scroll_|frames|keystroke_|refresh_)'
+echo "target longest frame <= 0.1 s: ${table_frame} s (worst round ${table_worst} s), $(verdict "$table_frame <= 0.1")"
 
 echo
 echo "== generation logic"

@@ -30,8 +30,6 @@ FrozenTableView::FrozenTableView(QWidget* parent)
             frozen_->setColumnWidth(logical, size);
             UpdateFrozenGeometry();
           });
-  connect(verticalHeader(), &QHeaderView::sectionResized, this,
-          [this](int logical, int, int size) { frozen_->setRowHeight(logical, size); });
   connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
           &QAbstractSlider::setValue);
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),

@@ -1,6 +1,8 @@
 // A table view whose first columns stay in place when it scrolls sideways:
 // a second view over the same model, showing only those columns, lies over
-// the left of this one and scrolls up and down with it.
+// the left of this one and scrolls up and down with it. Rows are all of one
+// height, the vertical header's default size, set on both views: following
+// each row's size would take a signal per row.
 #pragma once
 
 #include <QTableView>

@@ -1,6 +1,7 @@
 #include "window/results_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -84,6 +85,7 @@ ResultsMenu::ResultsMenu(TForm1& form, Dialogs& dialogs)
   refresh_.setSingleShot(true);
   refresh_.setInterval(kRefreshDelayMs);
   connect(&refresh_, &QTimer::timeout, this, &ResultsMenu::RefreshNow);
+  connect(&reader_, &TableReader::read, this, &ResultsMenu::Read);
   // Every input of the table: the phantoms, the task names, the type (chosen
   // in the list, or fixed by Generate, which may fail and change nothing else).
   connect(form.fant, &QPlainTextEdit::textChanged, this, &ResultsMenu::Changed);
@@ -105,27 +107,37 @@ CompetitionType ResultsMenu::TableType() const {
 }
 
 void ResultsMenu::Changed() {
-  stale_ = true;
+  ++changes_;
   if (window_ && window_->isVisible()) refresh_.start();
+}
+
+IndividualCount ResultsMenu::Count() const {
+  return window_ && window_->CountLast()->isChecked() ? IndividualCount::kLast
+                                                      : IndividualCount::kBest;
+}
+
+std::shared_ptr<const TaskList> ResultsMenu::ColumnTasks() const {
+  // The columns are named as Generate names the tasks; without a task the
+  // phantoms' numbers alone head them.
+  const MemoLines lines = form_.tasks->Lines();
+  auto tasks = std::make_shared<TaskList>();
+  static_cast<void>(RebuildTaskList(*tasks, lines.lines));
+  if (tasks->TaskCount == 0) return nullptr;
+  return tasks;
 }
 
 std::shared_ptr<const StandingsTable> ResultsMenu::CurrentTable() {
   const CompetitionType type = TableType();
   if (type == ctNone) return nullptr;
-  const IndividualCount count = window_ && window_->CountLast()->isChecked()
-                                    ? IndividualCount::kLast
-                                    : IndividualCount::kBest;
-  if (!stale_ && current_ && current_->standings.type == type &&
-      (type == ctTeam || current_->standings.count == count))
-    return current_;
-  // The columns are named as Generate names the tasks; without a task the
-  // phantoms' numbers alone head them.
-  const MemoLines lines = form_.tasks->Lines();
-  auto tasks = std::make_unique<TaskList>();
-  static_cast<void>(RebuildTaskList(*tasks, lines.lines));
-  current_ = ReadStandingsTable(form_.fant->Text1251(), type,
-                                tasks->TaskCount > 0 ? tasks.get() : nullptr, count);
-  stale_ = false;
+  if (current_ && changesRead_ == changes_) return current_;
+  // Asked for a file: read at once, which the operator waits for.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::shared_ptr<const TaskList> tasks = ColumnTasks();
+  current_ = ReadStandingsTable(form_.fant->Text1251(), type, tasks.get(), Count());
+  QApplication::restoreOverrideCursor();
+  changesRead_ = changes_;
+  reader_.Cancel();
+  if (window_ && window_->isVisible()) window_->ShowTable(current_);
   return current_;
 }
 
@@ -134,14 +146,31 @@ void ResultsMenu::RefreshNow() {
   if (!window_ || !window_->isVisible()) return;
   const QString name = form_.NameFant->text();
   window_->setWindowTitle(name.isEmpty() ? texts::UntitledTable() : name);
-  const std::shared_ptr<const StandingsTable> table = CurrentTable();
-  if (!table) {
+  const CompetitionType type = TableType();
+  if (type == ctNone) {
+    reader_.Cancel();
+    current_ = nullptr;
     window_->ShowNotice(texts::ChooseType());
     return;
   }
-  if (window_->Model()->Table() != table.get()) window_->ShowTable(table);
+  if (current_ && changesRead_ == changes_) {
+    if (window_->Model()->Table() != current_.get()) window_->ShowTable(current_);
+    return;
+  }
+  if (!window_->Model()->Table()) window_->ShowNotice(texts::ReadingTable());
+  changesAsked_ = changes_;
+  reader_.Read(form_.fant->RawText(), type, ColumnTasks(), Count());
+}
+
+void ResultsMenu::Read(std::shared_ptr<const StandingsTable> table) {
+  current_ = std::move(table);
+  changesRead_ = changesAsked_;
+  if (!window_) return;
+  window_->ShowTable(current_);
   // The panel keeps up with the table while it lists the table's findings.
-  if (form_.ShowsPhantomFindings() && form_.Findings->Status() == tableStatus_) ShowTableFindings();
+  const bool listed = form_.ShowsPhantomFindings() && form_.Findings->Status() == tableStatus_;
+  if (findingsWanted_ || listed) ShowTableFindings();
+  findingsWanted_ = false;
 }
 
 void ResultsMenu::ShowTableFindings() {
@@ -159,15 +188,20 @@ void ResultsMenu::OpenTable() {
     connect(window_, &StandingsWindow::lineChosen, this, &ResultsMenu::GoToLine);
     connect(window_, &StandingsWindow::findingsWanted, this, &ResultsMenu::ShowTableFindings);
     connect(window_, &StandingsWindow::countChanged, this, [this] {
-      stale_ = true;
+      Changed();
       RefreshNow();
     });
   }
   window_->show();
   window_->raise();
   window_->activateWindow();
+  findingsWanted_ = true;
   RefreshNow();
-  ShowTableFindings();
+  // A table already read lists its findings at once; else they come with it.
+  if (!reader_.Reading()) {
+    findingsWanted_ = false;
+    ShowTableFindings();
+  }
 }
 
 void ResultsMenu::GoToLine(int line, bool activated) {

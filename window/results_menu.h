@@ -15,6 +15,7 @@
 #include "standings/writers.h"
 #include "window/export_dialog.h"
 #include "window/standings_model.h"
+#include "window/table_reader.h"
 
 class QAction;
 class QMenu;
@@ -56,13 +57,21 @@ class ResultsMenu : public QObject {
   static constexpr int kRefreshDelayMs = 300;
   // Whether a reading of the memos is waiting for the delay above.
   bool RefreshPending() const { return refresh_.isActive(); }
-  // Reads the memos now, if the table window is open.
+  // Starts reading the memos now, if the table window is open.
   void RefreshNow();
+  // Whether the table window waits for a reading of the memos, started or
+  // not.
+  bool Reading() const { return refresh_.isActive() || reader_.Reading(); }
 
  private:
-  // The table of the memos as they stand now; nullptr when no type is chosen.
+  // The table of the memos as they stand now, read at once if the last one
+  // read is older; nullptr when no type is chosen.
   std::shared_ptr<const StandingsTable> CurrentTable();
+  // The task list the columns are named by, or nullptr without a task.
+  std::shared_ptr<const TaskList> ColumnTasks() const;
+  IndividualCount Count() const;
   void Changed();
+  void Read(std::shared_ptr<const StandingsTable> table);
   void ShowTableFindings();
   ContestInfo Contest(const QDate& date, std::int64_t lengthMinutes,
                       const std::string& title) const;
@@ -78,9 +87,15 @@ class ResultsMenu : public QObject {
   QAction* export_;
   StandingsWindow* window_ = nullptr;
   QTimer refresh_;
-  // The table last read, and whether the memos changed since.
+  TableReader reader_;
+  // Every change of the table's inputs counts one: the table last read is
+  // current while the count is the one it was read at.
+  std::uint64_t changes_ = 1;
+  std::uint64_t changesRead_ = 0;
+  std::uint64_t changesAsked_ = 0;
   std::shared_ptr<const StandingsTable> current_;
-  bool stale_ = true;
+  // The table's findings go to the main window's panel when it comes.
+  bool findingsWanted_ = false;
   // The status the panel shows with the table's findings, while it does.
   QString tableStatus_;
   QString lastTableName_;

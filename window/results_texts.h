@@ -17,6 +17,7 @@ inline QString ExportItem() { return u"&Экспорт…"_qs; }
 // The table window.
 inline QString UntitledTable() { return u"Таблица результатов"_qs; }
 inline QString ChooseType() { return u"Выберите тип соревнования"_qs; }
+inline QString ReadingTable() { return u"Таблица читается…"_qs; }
 inline QString RankHeading() { return u"Место"_qs; }
 inline QString NameHeading() { return u"Участник"_qs; }
 inline QString SolvedHeading() { return u"Решено"_qs; }

@@ -112,7 +112,7 @@ StandingsWindow::StandingsWindow(QWidget* parent)
 }
 
 void StandingsWindow::ShowNotice(const QString& notice) {
-  model_->SetTable(nullptr);
+  if (model_->Table()) model_->SetTable(nullptr);
   notice_->setText(notice);
   notice_->show();
   table_->hide();
@@ -154,9 +154,12 @@ void StandingsWindow::ShowTable(std::shared_ptr<const StandingsTable> table) {
 void StandingsWindow::FitColumns() {
   const QFontMetrics cells(table_->font());
   const QFontMetrics headers(table_->horizontalHeader()->font());
+  // Set only when it changes: each time, every row is told.
   const int rowHeight = cells.height() + 6;
-  table_->verticalHeader()->setDefaultSectionSize(rowHeight);
-  table_->Frozen()->verticalHeader()->setDefaultSectionSize(rowHeight);
+  for (QTableView* view : {static_cast<QTableView*>(table_), table_->Frozen()}) {
+    if (view->verticalHeader()->defaultSectionSize() != rowHeight)
+      view->verticalHeader()->setDefaultSectionSize(rowHeight);
+  }
   const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
   const int headerMargin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
   const int em = cells.horizontalAdvance(u'M');

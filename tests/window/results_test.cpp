@@ -147,6 +147,13 @@ class ResultsTest : public QObject {
     QVERIFY(ChooseResultsItem(Results().TableItem()));
     QVERIFY(Results().Window());
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+    QVERIFY(TableRead());
+  }
+
+  // Waits until the table shows the memos as they stand: it reads them away
+  // from the window's thread.
+  [[nodiscard]] bool TableRead() {
+    return QTest::qWaitFor([&] { return !Results().Reading(); });
   }
 
   // Opens «Результаты» with the mouse and clicks `item`; false when the menu
@@ -219,6 +226,7 @@ class ResultsTest : public QObject {
     QTest::keyClick(form_->fant, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(Results().Window());
     QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+    QVERIFY(TableRead());
     QVERIFY(Window().isWindow());
     QVERIFY(!Window().isModal());
     QCOMPARE(Window().windowModality(), Qt::NonModal);
@@ -229,6 +237,25 @@ class ResultsTest : public QObject {
     QTest::keyClicks(form_->NameFant, u"2"_qs);
     QCOMPARE(form_->NameFant->text(), u"ZQ2"_qs);
     QTRY_COMPARE(Window().windowTitle(), u"ZQ2"_qs);
+  }
+
+  // The window paints and takes keys while the table is read; a reading
+  // overtaken by an edit is never shown.
+  void readsTheTableAwayFromTheWindowsThread() {
+    form_->fant->setPlainText(kTeamPhantoms);
+    test::ChooseType(*form_, 0);
+    QVERIFY(ChooseResultsItem(Results().TableItem()));
+    QVERIFY(Results().Reading());
+    QCOMPARE(Window().Notice()->text(), u"Таблица читается…"_qs);
+    QVERIFY(Window().Notice()->isVisibleTo(&Window()));
+    QCOMPARE(Model().rowCount(), 0);
+    QSignalSpy resets(Table().model(), &QAbstractItemModel::modelReset);
+    form_->fant->setPlainText(kTeamPhantoms + u"01:10:00,Orlov_ZQ9,---,---,1,Ok,100\r\n"_qs);
+    Results().RefreshNow();
+    QVERIFY(TableRead());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(Model().rowCount(), 5);
+    QVERIFY(!Window().Notice()->isVisibleTo(&Window()));
   }
 
   void showsTheTeamTable() {
@@ -272,6 +299,7 @@ class ResultsTest : public QObject {
     QTest::mouseClick(Window().CountLast(), Qt::LeftButton, {},
                       QPoint(4, Window().CountLast()->height() / 2));
     QVERIFY(Window().CountLast()->isChecked());
+    QVERIFY(TableRead());
     QCOMPARE(RowTexts(Model(), 0),
              QStringList({u"1"_qs, u"Sidorova_ZQ21"_qs, u"40"_qs, u"40 (2)"_qs, {}, {}}));
     QCOMPARE(Window().Rules()->text(), u"по сумме баллов: последний результат по каждой задаче"_qs);
@@ -294,6 +322,7 @@ class ResultsTest : public QObject {
     QCOMPARE(form_->competitionType(), ctIndividual);
     test::ChooseType(*form_, 0);
     Results().RefreshNow();
+    QVERIFY(TableRead());
     QCOMPARE(Model().columnCount(), 3 + 3);
     // Team lines read as individual ones are no phantom lines of that form.
     QCOMPARE(Model().rowCount(), 0);
@@ -444,6 +473,7 @@ class ResultsTest : public QObject {
     QVERIFY(!form_->ShowsPhantomFindings());
     const QString generated = form_->Findings->Status();
     Results().RefreshNow();
+    QVERIFY(TableRead());
     QCOMPARE(form_->Findings->Status(), generated);
     QVERIFY(Window().ShowFindingsButton()->isVisible());
     QTest::mouseClick(Window().ShowFindingsButton(), Qt::LeftButton);

@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   form.TOlymp->item(0)->setSelected(true);
   form.NameFant->setText(u"Кубок школ, 1 тур"_qs);
   form.Results->OpenTable();
+  // The table is read away from the window's thread.
+  while (form.Results->Reading())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   wraithen::StandingsWindow* window = form.Results->Window();
   window->resize(640, 400);
   // Ivanov's second task: a Bad, the Ok, and a submission after it.
