@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
   // Ivanov's second task: a Bad, the Ok, and a submission after it.
   wraithen::FrozenTableView* table = window->Table();
   const QModelIndex cell = table->model()->index(0, window->Model()->FixedColumns() + 1);
-  table->setCurrentIndex(cell);
   window->ListSubmissions(cell);
   QCoreApplication::processEvents();
   if (window->Submissions()->count() != 3) {
