@@ -15,7 +15,7 @@
 #include "generation/russian_text.h"
 #include "generation/task_list.h"
 #include "generation/text_lines.h"
-#include "tests/fuzz/reference_standings.h"
+#include "tests/fuzz/standings_compare.h"
 
 namespace wraithen {
 namespace {
@@ -301,73 +301,14 @@ std::string RandomPhantoms(std::mt19937& random, bool team, std::size_t lines) {
   return text;
 }
 
-void ExpectAgrees(std::string_view text, bool team, IndividualCount count) {
-  const CompetitionType type = team ? ctTeam : ctIndividual;
-  const PhantomReading reading = ReadPhantoms(text, type);
-  const Standings s = BuildStandings(reading.phantoms, {type, count, nullptr});
-  const reference::RefStandings expected =
-      reference::Standings(text, team, count == IndividualCount::kLast, kMaxLineLength);
-
-  std::vector<std::size_t> unread;
-  for (const UnreadPhantom& u : reading.unread) unread.push_back(u.line);
-  ASSERT_EQ(unread, expected.unreadLines);
-
-  ASSERT_EQ(s.participants.size(), expected.participants.size());
-  for (std::size_t p = 0; p < s.participants.size(); ++p)
-    EXPECT_EQ(s.participants[p].name, expected.participants[p]);
-
-  ASSERT_EQ(s.submissions.size(), expected.order.size());
-  for (std::size_t k = 0; k < s.submissions.size(); ++k) {
-    const Submission& sub = s.submissions[k];
-    EXPECT_EQ(sub.line, expected.order[k].line) << k;
-    EXPECT_EQ(s.participants[sub.participant].name, expected.order[k].name) << k;
-    EXPECT_EQ(s.columns[sub.column].task, expected.order[k].task) << k;
-    EXPECT_EQ(sub.attempt, expected.order[k].attempt) << k;
-  }
-
-  ASSERT_EQ(s.rows.size(), expected.rows.size());
-  for (std::size_t r = 0; r < s.rows.size(); ++r) {
-    const Row& row = s.rows[r];
-    const reference::RefRow& want = expected.rows[r];
-    ASSERT_EQ(s.ParticipantOf(row).name, want.name) << r;
-    EXPECT_EQ(row.rank, want.rank) << want.name;
-    if (team) {
-      EXPECT_EQ(row.solved, want.solved) << want.name;
-      EXPECT_EQ(row.penalty, want.penalty) << want.name;
-      EXPECT_EQ(row.lastOk, want.lastOk) << want.name;
-    } else {
-      EXPECT_EQ(row.total, want.total) << want.name;
-    }
-    EXPECT_EQ(row.cellCount, want.cells.size()) << want.name;
-    for (const auto& [task, cell] : want.cells) {
-      const Cell* got = s.CellAt(row, static_cast<std::size_t>(task - 1));
-      ASSERT_NE(got, nullptr) << want.name << " task " << task;
-      EXPECT_EQ(got->submissions, cell.submissions);
-      std::vector<std::size_t> lines;
-      for (const std::uint32_t k : s.SubmissionsOf(*got)) lines.push_back(s.submissions[k].line);
-      EXPECT_EQ(lines, cell.lines) << want.name << " task " << task;
-      if (team) {
-        EXPECT_EQ(got->solved, cell.solved);
-        EXPECT_EQ(got->badBefore, cell.badBefore);
-        if (cell.solved) {
-          EXPECT_EQ(got->okTime / 60, cell.okMinute);
-        }
-      } else {
-        EXPECT_EQ(got->score, cell.score) << want.name << " task " << task;
-      }
-    }
-  }
-}
-
 TEST(StandingsReference, AgreesOnRandomPhantoms) {
   std::mt19937 random(2026);
   for (int round = 0; round < 300; ++round) {
     const bool team = round % 3 != 0;
     const auto count = round % 2 ? IndividualCount::kLast : IndividualCount::kBest;
     const std::string text = RandomPhantoms(random, team, 1 + random() % 60);
-    SCOPED_TRACE(text);
-    ExpectAgrees(text, team, count);
-    if (testing::Test::HasFatalFailure()) return;
+    const auto disagreement = fuzz::StandingsDisagreement(text, team, count);
+    ASSERT_FALSE(disagreement) << *disagreement << " differs on\n" << text;
   }
 }
 
