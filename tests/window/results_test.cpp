@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +17,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "generation/text_helpers.h"
 #include "io/byte_view.h"
@@ -714,6 +717,73 @@ class ResultsTest : public QObject {
     const std::optional<std::int64_t> read = ReadLength(text);
     QCOMPARE(read.value_or(-1), minutes);
     if (read) QCOMPARE(ReadLength(LengthText(*read)), read);
+  }
+
+  // The real save dialog offers the types, starts with the one proposed, and
+  // gives a name typed without an extension the chosen type's.
+  void theSaveDialogOffersTheTypes() {
+    // A test can answer Qt's own dialog, not the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto restore =
+        qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
+    const QStringList types = {u"Страница HTML (*.html)"_qs, u"CSV (*.csv)"_qs};
+    QStringList offered;
+    QString selected;
+    bool asksBeforeReplacing = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      offered = dialog->nameFilters();
+      selected = dialog->selectedNameFilter();
+      asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      auto* typeList = dialog->findChild<QComboBox*>(u"fileTypeCombo"_qs);
+      auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
+      if (!typeList || !name) return dialog->reject();
+      // As the operator chooses the type in the list.
+      typeList->setCurrentIndex(1);
+      emit typeList->activated(1);
+      emit typeList->textActivated(typeList->currentText());
+      name->setText(u"итоги"_qs);
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    poll.start();
+    const auto chosen = QtDialogs().AskTypedSaveFileName(form_.get(), Path(u"t.html"_qs), types, 0);
+    QCOMPARE(offered, types);
+    QCOMPARE(selected, types[0]);
+    QVERIFY(asksBeforeReplacing);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QDir::cleanPath(chosen->name), QDir::cleanPath(Path(u"итоги.csv"_qs)));
+    QCOMPARE(chosen->type, 1);
+  }
+
+  // The real export dialog, through the seam: what it holds when its button
+  // is pressed, nothing when cancelled.
+  void theExportDialogAnswersTheSeam() {
+    ExportSettings proposed;
+    proposed.title = u"ZQ"_qs;
+    proposed.date = QDate(2026, 12, 17);
+    proposed.lengthMinutes = 300;
+    for (const bool accept : {true, false}) {
+      QTimer poll;
+      poll.setInterval(10);
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        dialog->Length()->setText(u"2:15"_qs);
+        if (!accept) return dialog->reject();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(u"ChooseFile"_qs), Qt::LeftButton);
+      });
+      poll.start();
+      const std::optional<ExportSettings> answer =
+          QtDialogs().AskExportSettings(form_.get(), proposed);
+      ExportSettings expected = proposed;
+      expected.lengthMinutes = 135;
+      QCOMPARE(answer, accept ? std::optional(expected) : std::nullopt);
+    }
   }
 
   void theExportDialogShowsAndReadsItsFields() {
