@@ -93,11 +93,11 @@ struct Expected {
 
   Expected(const QString& phantoms, CompetitionType type, const QString& taskText = kTasks)
       : text(ToCp1251(phantoms)) {
-    const QByteArray taskBytes = ToCp1251(taskText);
+    const QList<QByteArray> taskLines = ToCp1251(taskText).split('\n');
     std::vector<std::string_view> lines;
-    for (const QByteArray& line : taskBytes.split('\n'))
-      if (!line.isEmpty()) lines.push_back(std::string_view(line.constData(), line.size()));
-    // The views live as long as `taskBytes`, and the list copies the names.
+    for (const QByteArray& line : taskLines)
+      if (!line.isEmpty()) lines.push_back(AsStringView(line));
+    // The list copies the names out of `taskLines`.
     static_cast<void>(RebuildTaskList(tasks, lines));
     reading = ReadPhantoms(AsStringView(text), type);
     standings = BuildStandings(reading.phantoms, {type, IndividualCount::kBest, &tasks});
