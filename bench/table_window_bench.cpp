@@ -2,13 +2,13 @@
 //   table_window_bench PHANTOMS TASKS
 // PHANTOMS is a phantom file (the batch command's output), TASKS its task
 // list. The phantoms are put into the main window's memo, then the table is
-// opened from the menu: the table is read away from the window's thread, and
-// the window's event loop turns meanwhile, as it would for the operator's
-// input; then it is scrolled: down and up a page at a time, by jumps across
-// the whole table, and sideways. Each step is one turn of the event loop
-// that paints the table. Then a line is typed at the end of the memo, and
-// the table reads the memo again once typing stops. Every turn counts: the
-// longest is the longest frame the operator would see.
+// opened from the menu: the memo's text is copied a slice at a time between
+// events and ranked away from the window's thread, and the window's event
+// loop turns meanwhile, as it would for the operator's input; then it is scrolled: down and up a
+// page at a time, by jumps across the whole table, and sideways. Each step is one turn of the event
+// loop that paints the table. Then a line is typed at the end of the memo, and the table reads the
+// memo again once typing stops. Every turn counts: the longest is the longest frame the operator
+// would see.
 //   open_seconds             choosing the item until the table is shown
 //   open_longest_frame_seconds   the longest turn meanwhile
 //   scroll_longest_frame_seconds the longest turn while scrolling

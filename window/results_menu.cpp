@@ -159,7 +159,7 @@ void ResultsMenu::RefreshNow() {
   }
   if (!window_->Model()->Table()) window_->ShowNotice(texts::ReadingTable());
   changesAsked_ = changes_;
-  reader_.Read(form_.fant->RawText(), type, ColumnTasks(), Count());
+  reader_.Read(*form_.fant->document(), type, ColumnTasks(), Count());
 }
 
 void ResultsMenu::Read(std::shared_ptr<const StandingsTable> table) {

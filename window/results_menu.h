@@ -62,6 +62,7 @@ class ResultsMenu : public QObject {
   // Whether the table window waits for a reading of the memos, started or
   // not.
   bool Reading() const { return refresh_.isActive() || reader_.Reading(); }
+  TableReader& Reader() { return reader_; }
 
  private:
   // The table of the memos as they stand now, read at once if the last one

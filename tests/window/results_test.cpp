@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "generation/text_helpers.h"
@@ -39,6 +40,7 @@
 #include "window/frozen_table_view.h"
 #include "window/results_menu.h"
 #include "window/standings_window.h"
+#include "window/table_reader.h"
 
 namespace wraithen {
 namespace {
@@ -259,6 +261,47 @@ class ResultsTest : public QObject {
     QCOMPARE(resets.size(), 1);
     QCOMPARE(Model().rowCount(), 5);
     QVERIFY(!Window().Notice()->isVisibleTo(&Window()));
+  }
+
+  // The memo's text is copied a slice at a time between events; an edit
+  // meanwhile drops the copy, and the table shows the edited text.
+  void anEditWhileTheTextIsCopiedIsRead() {
+    QString phantoms;
+    for (int i = 0; i < 2000; ++i) phantoms += u"00:10:00,A_ZQ%1,---,---,1,Ok,1\r\n"_qs.arg(i);
+    form_->fant->setPlainText(phantoms);
+    test::ChooseType(*form_, 0);
+    Results().Reader().SetCopyStepMs(0);
+    QVERIFY(ChooseResultsItem(Results().TableItem()));
+    QVERIFY(Results().Reader().Copying());
+    TypeAtEnd(form_->fant, u"00:20:00,B_ZQ1,---,---,1,Ok,1\n"_qs);
+    QVERIFY(!Results().Reader().Copying());
+    QVERIFY(TableRead());
+    QCOMPARE(Model().rowCount(), 2001);
+    QCOMPARE(RowTexts(Model(), 2000).mid(0, 2), QStringList({u"2001"_qs, u"B_ZQ1"_qs}));
+  }
+
+  void copiesADocumentsTextAsItStands_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blocks");  // repeated, to take several steps
+    QTest::newRow("empty") << QString() << 1;
+    QTest::newRow("one line") << u"00:10:00,A_ZQ1,---,---,1,Ok,1"_qs << 1;
+    QTest::newRow("a final break") << u"a\n"_qs << 1;
+    QTest::newRow("empty lines") << u"\n\na\n\n"_qs << 1;
+    QTest::newRow("a line separator and a no-break space") << u"a\u2028b\u00a0c\nd"_qs << 1;
+    QTest::newRow("many steps") << u"line %1\n"_qs << 3000;
+  }
+  void copiesADocumentsTextAsItStands() {
+    QFETCH(QString, text);
+    QFETCH(int, blocks);
+    QString whole;
+    for (int i = 0; i < blocks; ++i) whole += blocks > 1 ? text.arg(i) : text;
+    QTextDocument document;
+    document.setPlainText(whole);
+    DocumentTextCopy copy(document);
+    int steps = 1;
+    while (!copy.Step(0)) ++steps;
+    QCOMPARE(copy.Take(), document.toRawText());
+    if (blocks > 1) QVERIFY(steps > 1);
   }
 
   void showsTheTeamTable() {
