@@ -22,6 +22,8 @@
 #   - the window's Generate on 50 MB of lines that cannot be read (each
 #     "Программирование - " with an en dash, a near miss that every line is
 #     explained by), with its busy cursor;
+#   - the table window over 100,000 phantoms (offscreen): opened, scrolled,
+#     and read again after an edit, with the longest turn of the event loop;
 # the Google Benchmark suites of the logic and of the Windows-1251
 # boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
 # 1,000,000 submissions beside the generation of their phantoms.
@@ -40,7 +42,7 @@ source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 (cd "$root" && cmake --preset bench -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench standings_bench formats_bench > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench standings_bench formats_bench table_window_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
@@ -160,6 +162,20 @@ grep -E '^(listed|more)_findings' "$work/refused"
 echo "Generate on $(( $(stat -c %s "$work/broken.txt") / 1048576 )) MB ${refused} s, busy cursor: $busy"
 echo "target Generate < 2 s with a busy cursor: $(verdict "$refused < 2 && \"$busy\" == \"yes\"")"
 rm "$work/broken.txt"
+echo "== table window over 100,000 phantoms (100 tasks), offscreen: opened from the menu,"
+echo "   scrolled, and read again after a key typed into the memo; the longest turn of the"
+echo "   event loop in each round; the verdict takes the best of $rounds rounds, as every row"
+echo "   here does, and the worst round is shown beside it (target: no frame over 100 ms)"
+[ -s "$work/phantoms100k.txt" ] || batch_on "$work/tasks.txt" "$work/p100k.txt" > "$work/phantoms100k.txt"
+table_frame="" table_worst=""
+for _ in $(seq "$rounds"); do
+  "$build/bench/table_window_bench" "$work/phantoms100k.txt" "$work/tasks.txt" > "$work/table" 2> /dev/null
+  t=$(awk '/^longest_frame_seconds/ {print $2}' "$work/table")
+  if [ -z "$table_frame" ] || smaller "$t" "$table_frame"; then table_frame=$t; table_best=$(cat "$work/table"); fi
+  if [ -z "$table_worst" ] || smaller "$table_worst" "$t"; then table_worst=$t; fi
+done
+echo "$table_best" | grep -E '^(rows|columns|open_|scroll_|frames|keystroke_|refresh_)'
+echo "target longest frame <= 0.1 s: ${table_frame} s (worst round ${table_worst} s), $(verdict "$table_frame <= 0.1")"
 
 echo
 echo "== generation logic"

@@ -27,10 +27,11 @@ QString CompanionFileName(CompetitionType type);
                                                        QByteArrayView phantomsName,
                                                        CompetitionType type);
 
-// Writes `bytes` as they stand to `path`, replaced atomically, refusing an
-// existing file that is not a regular file as WritePhantomFiles does: for a
-// file of the window's own besides the phantoms (the whole list of findings).
-// Gives the message to show when it could not be written.
+// Writes `bytes` to `path` as they stand, replacing the file atomically, so
+// that a failed write leaves an earlier file whole and never a part of the new
+// one. An existing file that is not a regular file is refused as for the
+// phantoms: for the window's files besides the phantoms (the whole list of
+// findings, the table, the exports). Gives the message to show when the file could not be written.
 [[nodiscard]] std::optional<QString> WriteTextFile(const QString& path, QByteArrayView bytes);
 
 }  // namespace wraithen

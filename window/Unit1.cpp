@@ -34,7 +34,9 @@
 #include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
+#include "window/phantom_findings.h"
 #include "window/push_button.h"
+#include "window/results_menu.h"
 #include "window/shown_findings.h"
 
 namespace wraithen {
@@ -167,6 +169,7 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   SetTabOrder();
   CreateMenu();
   ConnectHandlers();
+  CreateResultsMenu();
 
   const QRect outer = OuterGeometry();
   move(outer.topLeft());
@@ -293,6 +296,18 @@ void TForm1::GoTo(const FindingsPanel::Entry& entry) {
   }
 }
 
+void TForm1::CreateResultsMenu() { Results = new ResultsMenu(*this, *dialogs_); }
+
+void TForm1::ShowPhantomFindings(const QString& status, const std::vector<Finding>& findings) {
+  ShownFindings shown;
+  for (const Finding& finding : findings) shown.Add(finding);
+  Findings->Show(status, shown);
+  // The whole list is these findings now, not a run's to be read again.
+  lastRun_.reset();
+  phantomFindings_ = shown.More() > 0 ? findings : std::vector<Finding>();
+  phantomFindingsShown_ = true;
+}
+
 // The outer size counts the frame, which is known only once the window system
 // has framed the window: at once on some systems, after the window manager has
 // reparented the shown window on others. The size is put right the first time
@@ -356,6 +371,8 @@ void TForm1::Button1Click() {
   const GenerationReport report = RunGeneration(buffer.Span(), input.View(), TaskList_, found);
   if (found.More() > 0) lastRun_ = std::move(input);
   else lastRun_.reset();
+  phantomFindingsShown_ = false;
+  phantomFindings_.clear();
   if (const auto& failure = report.result.failure()) {
     QStringList details;
     for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
@@ -393,14 +410,16 @@ GenerationInput TForm1::RunInput::View() const {
 }
 
 void TForm1::SaveWholeList() {
-  if (!lastRun_) return;
+  if (!lastRun_ && phantomFindings_.empty()) return;
   const std::optional<QString> name =
       dialogs_->AskSaveFileName(this, SaveFolder(), texts::WholeListFileName());
   if (!name) return;
   BusyCursor busy;
   // The same input read again gives the same findings, all of them this time.
   FindingsText text;
-  {
+  if (!lastRun_) {
+    for (const Finding& finding : phantomFindings_) text.Add(finding);
+  } else {
     OutputBuffer buffer(MaxPhantomTextSize(static_cast<std::size_t>(lastRun_->protocol.size())));
     TaskList taskList;
     static_cast<void>(RunGeneration(buffer.Span(), lastRun_->View(), taskList, text));
@@ -412,7 +431,7 @@ void TForm1::SaveWholeList() {
     ShowMessage(*failure);
     return;
   }
-  lastSaveFolder_ = QFileInfo(*name).absolutePath();
+  SavedInto(*name);
   Findings->ShowStatus(texts::WholeListSaved(QDir::toNativeSeparators(*name)));
 }
 
@@ -494,6 +513,8 @@ std::vector<FindingsPanel::Entry> SaveFindings(const QString& phantoms, const QS
 }
 
 }  // namespace
+
+void TForm1::SavedInto(const QString& path) { lastSaveFolder_ = QFileInfo(path).absolutePath(); }
 
 QString TForm1::SaveFolder() const {
   if (!lastSaveFolder_.isEmpty()) return lastSaveFolder_;

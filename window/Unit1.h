@@ -27,6 +27,8 @@ class QPushButton;
 
 namespace wraithen {
 
+class ResultsMenu;
+
 // The window's caption for messages: the executable's file name without its
 // folder, cut at its first ".", with every letter after the first in lower case.
 QString ApplicationTitle(const QString& executablePath);
@@ -82,6 +84,20 @@ class TForm1 : public QMainWindow {
   QMenu* File1;
   QAction* N1;
   QAction* Exit1;
+  // The menu «Результаты» beside «Файл»: the table window, saving the table
+  // and the exports (window/results_menu.h).
+  ResultsMenu* Results = nullptr;
+
+  // Lists findings about the phantom lines in the findings panel, their lines
+  // marked in «Фантомы», where choosing one puts the caret.
+  void ShowPhantomFindings(const QString& status, const std::vector<Finding>& findings);
+  // Whether the panel lists findings about the phantom lines.
+  bool ShowsPhantomFindings() const { return phantomFindingsShown_; }
+  // Where a save dialog starts: the folder last saved to in the session,
+  // else the user's documents.
+  QString SaveFolder() const;
+  // Notes that a file was saved as `path`, for the next dialog's folder.
+  void SavedInto(const QString& path);
 
  public slots:
   void Button1Click();  // Generate
@@ -103,6 +119,7 @@ class TForm1 : public QMainWindow {
   void CreateControls(QWidget* client);
   void SetTabOrder();
   void CreateMenu();
+  void CreateResultsMenu();
   void ConnectHandlers();
   // Sizes the window so that its outer size, frame included, is the one given.
   void FitFrame();
@@ -123,7 +140,6 @@ class TForm1 : public QMainWindow {
   void SavePhantoms();
   // The folder a save dialog starts in: the one last saved to in this run,
   // else the user's documents.
-  QString SaveFolder() const;
   void ShowMessage(const QString& text, const QString& details = QString());
   // Says beside the start time how Generate will read it, when it is not
   // hours:minutes[:seconds] in digits.
@@ -139,6 +155,10 @@ class TForm1 : public QMainWindow {
   QString lastSaveName_;
   QString lastSaveFolder_;
   bool frameFitted_ = false;
+  bool phantomFindingsShown_ = false;
+  // The phantom findings listed, kept whole while the panel lists only the
+  // first of them, for the whole list to be saved.
+  std::vector<Finding> phantomFindings_;
 };
 
 }  // namespace wraithen

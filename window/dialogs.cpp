@@ -205,4 +205,29 @@ std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString
 
 bool QtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
+std::optional<Dialogs::TypedFileName> QtDialogs::AskTypedSaveFileName(QWidget* parent,
+                                                                      const QString& folder,
+                                                                      const QString& proposed,
+                                                                      const QStringList& types,
+                                                                      int proposedType) {
+  QFileDialog dialog(parent, QFileDialog::tr("Save As"), QDir(folder).filePath(proposed));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(types);
+  const auto extension = [](const QString& type) {
+    // "CSV (*.csv)" gives "csv".
+    const qsizetype dot = type.lastIndexOf(u"*."_qs);
+    return dot < 0 ? QString() : type.mid(dot + 2).chopped(1);
+  };
+  dialog.selectNameFilter(types.value(proposedType));
+  dialog.setDefaultSuffix(extension(types.value(proposedType)));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& type) { dialog.setDefaultSuffix(extension(type)); });
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString name = dialog.selectedFiles().value(0);
+  if (name.isEmpty()) return std::nullopt;
+  return TypedFileName{
+      name, static_cast<int>(std::max<qsizetype>(types.indexOf(dialog.selectedNameFilter()), 0))};
+}
+
 }  // namespace wraithen

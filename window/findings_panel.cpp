@@ -265,12 +265,16 @@ void FindingsPanel::Track(Memo* protocol, Memo* phantoms) {
 
 void FindingsPanel::Show(const QString& status, const ShownFindings& found) {
   entries_.clear();
-  std::vector<Memo::LineMark> marks;
+  // The lines with findings in the protocol and in the phantoms.
+  std::vector<Memo::LineMark> marks[2];
   for (const Finding& finding : found.Listed()) {
     entries_.push_back(EntryOf(finding));
-    if (finding.subject == Subject::kProtocol && finding.line) {
-      marks.push_back({static_cast<int>(*finding.line), finding.severity() == Severity::kError,
-                       NamesCharacter(finding) ? static_cast<int>(finding.column) : 0});
+    const bool inMemo =
+        finding.subject == Subject::kProtocol || finding.subject == Subject::kPhantoms;
+    if (inMemo && finding.line) {
+      marks[finding.subject == Subject::kPhantoms].push_back(
+          {static_cast<int>(*finding.line), finding.severity() == Severity::kError,
+           NamesCharacter(finding) ? static_cast<int>(finding.column) : 0});
     }
   }
   runCount_ = entries_.size();
@@ -280,21 +284,25 @@ void FindingsPanel::Show(const QString& status, const ShownFindings& found) {
   showsRun_ = true;
   protocolChanged_ = false;
   Anchor(protocol_, Target::kProtocol, 0);
+  Anchor(phantoms_, Target::kPhantoms, 0);
 
-  // A line with an error is marked as one, whatever else was found on it;
-  // the character underlined is the first finding's that names one.
-  std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
-    return a.line != b.line ? a.line < b.line : a.error > b.error;
-  });
-  std::vector<Memo::LineMark> lineMarks;
-  for (const Memo::LineMark& mark : marks) {
-    if (!lineMarks.empty() && lineMarks.back().line == mark.line) {
-      if (lineMarks.back().column == 0) lineMarks.back().column = mark.column;
-      continue;
+  Memo* const memos[2] = {protocol_, phantoms_};
+  for (int m = 0; m < 2; ++m) {
+    // A line with an error is marked as one, whatever else was found on it;
+    // the character underlined is the first finding's that names one.
+    std::stable_sort(marks[m].begin(), marks[m].end(), [](const auto& a, const auto& b) {
+      return a.line != b.line ? a.line < b.line : a.error > b.error;
+    });
+    std::vector<Memo::LineMark> lineMarks;
+    for (const Memo::LineMark& mark : marks[m]) {
+      if (!lineMarks.empty() && lineMarks.back().line == mark.line) {
+        if (lineMarks.back().column == 0) lineMarks.back().column = mark.column;
+        continue;
+      }
+      lineMarks.push_back(mark);
     }
-    lineMarks.push_back(mark);
+    if (memos[m]) memos[m]->MarkLines(lineMarks);
   }
-  if (protocol_) protocol_->MarkLines(lineMarks);
 
   status_ = status;
   FitStatus();

@@ -30,6 +30,12 @@ class Memo : public QPlainTextEdit {
   // Windows-1251 bytes.
   QByteArray Text1251() const;
 
+  // The text that Text1251() encodes, as it stands: taking it is a copy,
+  // and its encoding, Encode1251, touches no widget, so that another thread
+  // may do it.
+  QString RawText() const;
+  static QByteArray Encode1251(QStringView rawText);
+
   // The same, with where a "?" in it stands for a character that has no
   // Windows-1251 form (byte offsets, ascending).
   QByteArray Text1251(std::vector<std::size_t>& replaced) const;

@@ -6,8 +6,9 @@
 #   of the window's messages (window/Unit1.cpp) and of the file writing
 #   (io/phantom_files.cpp);
 # - in the guide: what a run says of how it read the protocol
-#   (generation/explanations.cpp) and the window's findings
-#   (window/findings_texts.h).
+#   (generation/explanations.cpp), the window's findings
+#   (window/findings_texts.h) and what the menu «Результаты» says
+#   (window/results_texts.h).
 # The access-key "&" is not shown in the window, and "%1" stands for what the
 # program fills in, so the pieces between such places are looked for one by
 # one.
@@ -50,8 +51,9 @@ while IFS= read -r text; do messages+=("${text//&/}"); done < <(
   literals "$root/window/Unit1.cpp" "$root/io/phantom_files.cpp")
 
 explanations=()
-while IFS= read -r text; do explanations+=("$text"); done < <(
-  literals "$root/generation/explanations.cpp" "$root/window/findings_texts.h")
+while IFS= read -r text; do explanations+=("${text//&/}"); done < <(
+  literals "$root/generation/explanations.cpp" "$root/window/findings_texts.h" \
+    "$root/window/results_texts.h")
 
 if [ "$phrases" -eq 0 ] || [ "${#messages[@]}" -eq "$phrases" ] || [ "${#explanations[@]}" -eq 0 ]; then
   echo "FAIL: found no texts to look for (has the source's form changed?)"

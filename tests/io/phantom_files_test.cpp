@@ -277,5 +277,56 @@ TEST_F(PhantomFilesTest, AFailedWriteLeavesTheEarlierFileWhole) {
 }
 #endif
 
+// The table's files and the exports: one file, the bytes as given, the same
+// refusal of what is not a regular file and the same whole-or-nothing write.
+TEST_F(PhantomFilesTest, WritesOneTextFileAsGiven) {
+  const QByteArray utf8 = "\xd0\x9f\xd0\xb5\xd1\x82\xd1\x80\xd0\xbe\xd0\xb2\n<b>&</b>\n";
+  for (const QByteArray& bytes : {QByteArray(), utf8, QByteArray("a\0b", 3)}) {
+    ASSERT_EQ(WriteTextFile(Path("table.html"), bytes), std::nullopt)
+        << bytes.toHex().toStdString();
+    EXPECT_EQ(ReadBytes(Path("table.html")), bytes) << bytes.toHex().toStdString();
+  }
+  // Nothing beside it: no companion, no temporary file left.
+  EXPECT_EQ(Files(), QStringList({"table.html"}));
+}
+
+TEST_F(PhantomFilesTest, AFailedTextFileSaysWhereAndWritesNothing) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken"));
+  for (const QString& path : {Path("missing/feed.ndjson"), Path("taken")}) {
+    const QString failure = WriteTextFile(path, "{}\n").value_or(QString());
+    EXPECT_TRUE(failure.startsWith(u"Не удалось записать файл "_qs +
+                                   QDir::toNativeSeparators(path) + u": "_qs))
+        << failure.toStdString();
+  }
+  EXPECT_EQ(Files(), QStringList({"taken"}));
+}
+
+#ifndef _WIN32
+TEST_F(PhantomFilesTest, RefusesATextFileThatIsNotARegularFile) {
+  if (const std::string why = test::MakeSpecialFile(test::SpecialFile::kNamedPipe, Path("t.csv"));
+      !why.empty()) {
+    GTEST_SKIP() << "cannot make a named pipe here: " << why;
+  }
+  EXPECT_EQ(
+      WriteTextFile(Path("t.csv"), "x"),
+      std::optional(u"Нельзя записать файл %1: это именованный канал, а не обычный файл."_qs.arg(
+          Path("t.csv"))));
+  EXPECT_FALSE(QFileInfo(Path("t.csv")).isFile());
+}
+
+TEST_F(PhantomFilesTest, AFailedTextFileLeavesTheEarlierFileWhole) {
+  Write(Path("ghosts.dat"), "earlier\n");
+  std::optional<QString> failure;
+  {
+    const FileSizeLimit limit(1024);
+    failure = WriteTextFile(Path("ghosts.dat"), QByteArray(64 * 1024, 'x'));
+  }
+  EXPECT_EQ(failure,
+            u"Не удалось записать файл "_qs + Path("ghosts.dat") + u": File too large."_qs);
+  EXPECT_EQ(ReadBytes(Path("ghosts.dat")), "earlier\n");
+  EXPECT_EQ(Files(), QStringList({"ghosts.dat"}));
+}
+#endif
+
 }  // namespace
 }  // namespace wraithen
