@@ -16,8 +16,9 @@
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
 #     what the text fields themselves cost for the same work, each timed in a
 #     process of its own so that neither reuses memory the other freed;
-# and the Google Benchmark suites of the logic and of the Windows-1251
-# boundary.
+# the Google Benchmark suites of the logic and of the Windows-1251
+# boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
+# 1,000,000 submissions beside the generation of their phantoms.
 # Commands that are compared run interleaved, round after round, and each
 # keeps its fastest round; a ratio compares figures of the same script run.
 #   WRAITHEN_BENCH_BUILD  build folder (default: wraithen-build-bench in TMPDIR)
@@ -33,7 +34,7 @@ source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 (cd "$root" && cmake --preset bench -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench formats_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
@@ -145,3 +146,17 @@ awk '$1 == "BM_GeneratePhantoms/100000" {g = $4} $1 == "BM_RunGeneration/100000"
 echo
 echo "== Windows-1251 boundary on 10 MB"
 "$build/bench/cp1251_bench" --benchmark_min_time=1
+
+echo
+echo "== exchange formats of 1,000,000 submissions (300 teams, 100 tasks) beside the generation"
+echo "   of their phantoms from the protocol, in one process (processor time)"
+"$build/bench/formats_bench" --benchmark_min_time=2 | tee "$work/formats"
+for format in GymGhosts EventFeed; do
+  awk -v f="$format" '$1 == "BM_Generation/1000000" {g = $4} $1 == "BM_" f "/1000000" {w = $4}
+    $1 == "BM_" f "FromPhantoms/1000000" {p = $4}
+    END {
+      if (g <= 0 || w <= 0) {print "no figures for " f; exit 1}
+      printf "target %s from the standings <= 1.5 x generation: %.2f x, %s\n", f, w / g, (w <= 1.5 * g ? "met" : "MISSED")
+      printf "information: %s from the phantom text (reading, standings, writing): %.2f x generation\n", f, p / g
+    }' "$work/formats"
+done

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "generation/look_alikes.h"
 #include "generation/phrases.h"
 #include "generation/russian_text.h"
 
@@ -91,22 +92,6 @@ constexpr char kSoftHyphenByte = '\xad';
 std::string Number(std::size_t n) { return std::to_string(n); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Latin letters that look like the Cyrillic letter given beside them.
-// clang-format off
-constexpr std::array<std::pair<char, char>, 18> kLatinLookAlikes = {{
-    {'a', '\xe0'}, {'c', '\xf1'}, {'e', '\xe5'}, {'o', '\xee'}, {'p', '\xf0'}, {'x', '\xf5'},
-    {'y', '\xf3'}, {'A', '\xc0'}, {'B', '\xc2'}, {'C', '\xd1'}, {'E', '\xc5'}, {'H', '\xcd'},
-    {'K', '\xca'}, {'M', '\xcc'}, {'O', '\xce'}, {'P', '\xd0'}, {'T', '\xd2'}, {'X', '\xd5'},
-}};
-// clang-format on
-
-std::optional<char> CyrillicFor(char latin) {
-  for (const auto& [from, to] : kLatinLookAlikes) {
-    if (from == latin) return to;
-  }
-  return std::nullopt;
-}
 
 // Whether the character at `rawIndex` reads otherwise than it looks.
 bool IsLookAlike(const LineView& line, std::size_t rawIndex) {

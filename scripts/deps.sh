@@ -10,6 +10,7 @@ WRAITHEN_PACKAGES=(
   qt6-translations-l10n qt6-l10n-tools locales
   fonts-liberation2 openbox x11-utils
   dosfstools fusefat
+  python3-jsonschema
 )
 
 # The window's tests run under these locales; the C library speaks a

@@ -18,7 +18,7 @@ install_deps "${WRAITHEN_CHECK_PACKAGES[@]}"
 cmake --build "$build" -j"$(nproc)"
 
 cd "$build"
-read -ra targets <<< "${WRAITHEN_FUZZ_TARGETS:-generation findings text_helpers cp1251}"
+read -ra targets <<< "${WRAITHEN_FUZZ_TARGETS:-generation findings text_helpers cp1251 standings formats}"
 for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "$root/tests/fuzz/$target.dict" ] && options+=(-dict="$root/tests/fuzz/$target.dict")

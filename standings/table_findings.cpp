@@ -1,0 +1,339 @@
+#include "standings/table_findings.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "generation/explanations.h"
+#include "generation/look_alikes.h"
+#include "generation/russian_text.h"
+#include "generation/text_lines.h"
+
+namespace wraithen {
+namespace {
+
+// --- the sentences -----------------------------------------------------------
+// %1, %2, ... stand for what is filled in; names and words stand in «».
+
+constexpr std::u8string_view kNotPhantomLine = u8"Строка %1 — не строка фантома %2: %3.";
+constexpr std::u8string_view kTeamForm = u8"командных соревнований";
+constexpr std::u8string_view kIndividualForm = u8"личных соревнований";
+constexpr std::u8string_view kOtherForm = u8"Она записана как строка фантома %1.";
+
+constexpr std::u8string_view kFaultEmptyLine = u8"строка пуста";
+constexpr std::u8string_view kFaultTime =
+    u8"в столбце %1 ожидается время часы:минуты:секунды (минуты и секунды двумя цифрами до 59) и "
+    u8"запятая";
+constexpr std::u8string_view kFaultHours = u8"в столбце %1 часов больше, чем бывает у фантомов";
+constexpr std::u8string_view kFaultEmptyName = u8"в столбце %1 нет имени участника";
+constexpr std::u8string_view kFaultMissing =
+    u8"строка кончается в столбце %1, раньше, чем все поля фантома";
+constexpr std::u8string_view kFaultDashes = u8"в столбце %1 ожидаются поля «---,---»";
+constexpr std::u8string_view kFaultTask =
+    u8"в столбце %1 ожидается номер задачи от 1 до 100 без нулей впереди";
+constexpr std::u8string_view kFaultVerdict = u8"в столбце %1 ожидается вердикт Ok или Bad";
+constexpr std::u8string_view kFaultResult = u8"в столбце %1 в результате стоит не цифра";
+constexpr std::u8string_view kFaultResultTooLarge =
+    u8"в результате, со столбца %1, больше 15 значащих цифр: такой не сложить";
+constexpr std::u8string_view kFaultTooLong =
+    u8"строка длиннее 4096 знаков, а читаются только первые 4096";
+
+constexpr std::u8string_view kSplit =
+    u8"Участники «%1» (строка %2) и «%3» (строка %4) различаются только похожими буквами, "
+    u8"регистром или пробелами (%5): возможно, это один участник в двух строках таблицы.";
+constexpr std::u8string_view kSplitOther = u8"Имя «%1» — в строке %2.";
+constexpr std::u8string_view kDiffLatin = u8"знак %1: латинская «%2» и русская «%3»";
+constexpr std::u8string_view kDiffCase = u8"знак %1: «%2» и «%3»";
+constexpr std::u8string_view kDiffBlank = u8"лишний пробел в знаке %1 имени «%2»";
+
+constexpr std::u8string_view kAfterSolved =
+    u8"Участник «%1» посылал задачу %2 после её первого Ok в строке %3 (посылок после него: %4); "
+    u8"они не считаются.";
+constexpr std::u8string_view kFirstOk = u8"Первый Ok — в строке %1.";
+
+constexpr std::u8string_view kTimeBackwards =
+    u8"Время %1 в строке %2 позже, чем %3 в строке %4 над ней: строки одного прогона стоят в "
+    u8"обратном порядке протокола, и время в них сверху вниз не растёт.";
+constexpr std::u8string_view kMoreBackwards = u8"Время идёт назад и в других местах: ещё %1.";
+
+constexpr std::u8string_view kBeyondList =
+    u8"Задача %1 (строка %2) — вне списка задач, в нём задач: %3; в таблице у неё свой столбец.";
+
+std::string Number(std::size_t n) { return std::to_string(n); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\xa0' || c == '\t'; }
+
+// --- places --------------------------------------------------------------------
+
+// The column, from 1, of `at` (a place in `text`) in its line.
+std::size_t ColumnOf(std::string_view text, const char* at) {
+  const char* start = at;
+  while (start != text.data() && start[-1] != '\n' && start[-1] != '\r') --start;
+  return static_cast<std::size_t>(at - start) + 1;
+}
+
+// The column of the task's number on a phantom line whose name is `name`:
+// just after the name's ",---,---,".
+std::size_t TaskColumnOf(std::string_view text, std::string_view name) {
+  return ColumnOf(text, name.data()) + name.size() + 9;
+}
+
+// --- names -------------------------------------------------------------------------
+
+// The lower-case letter of a Windows-1251 upper-case one, else the byte.
+constexpr std::array<char, 256> kLower = [] {
+  std::array<char, 256> lower{};
+  for (std::size_t b = 0; b < 256; ++b) lower[b] = static_cast<char>(b);
+  for (std::size_t b = 'A'; b <= 'Z'; ++b) lower[b] = static_cast<char>(b + 32);
+  for (std::size_t b = 0xc0; b <= 0xdf; ++b) lower[b] = static_cast<char>(b + 32);
+  // Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ё Є Ї І Ѕ and their small forms.
+  constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kPairs = {{
+      {0x80, 0x90},
+      {0x81, 0x83},
+      {0x8a, 0x9a},
+      {0x8c, 0x9c},
+      {0x8d, 0x9d},
+      {0x8e, 0x9e},
+      {0x8f, 0x9f},
+      {0xa1, 0xa2},
+      {0xa3, 0xbc},
+      {0xa5, 0xb4},
+      {0xa8, 0xb8},
+      {0xaa, 0xba},
+      {0xaf, 0xbf},
+      {0xb2, 0xb3},
+      {0xbd, 0xbe},
+  }};
+  for (const auto& [upper, small] : kPairs) lower[upper] = static_cast<char>(small);
+  return lower;
+}();
+
+// A character as a name's look is compared: a Latin look-alike as its
+// Cyrillic letter, in lower case.
+char Folded(char c) {
+  if (const auto cyrillic = CyrillicFor(c)) c = *cyrillic;
+  return kLower[static_cast<unsigned char>(c)];
+}
+
+// `name` as it looks: without blanks, look-alikes and case folded.
+std::string LookOf(std::string_view name) {
+  std::string look;
+  look.reserve(name.size());
+  for (const char c : name) {
+    if (!IsBlank(c)) look.push_back(Folded(c));
+  }
+  return look;
+}
+
+bool IsLatin(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// What differs between two names that look alike, each said with its place
+// (the character's number in the name, from 1).
+std::string Differences(std::string_view a, std::string_view b) {
+  std::vector<std::string> said;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    const bool sameHere = i < a.size() && j < b.size() && a[i] == b[j];
+    if (!sameHere && i < a.size() && IsBlank(a[i])) {
+      said.push_back(Fill(kDiffBlank, {Number(i + 1), a}));
+      ++i;
+      continue;
+    }
+    if (!sameHere && j < b.size() && IsBlank(b[j])) {
+      said.push_back(Fill(kDiffBlank, {Number(j + 1), b}));
+      ++j;
+      continue;
+    }
+    if (i >= a.size() || j >= b.size()) break;  // never: the looks are equal
+    if (!sameHere) {
+      const std::string x(1, a[i]), y(1, b[j]);
+      if (IsLatin(a[i]) != IsLatin(b[j])) {
+        const bool latinFirst = IsLatin(a[i]);
+        said.push_back(Fill(kDiffLatin, {Number(i + 1), latinFirst ? x : y, latinFirst ? y : x}));
+      } else {
+        said.push_back(Fill(kDiffCase, {Number(i + 1), x, y}));
+      }
+    }
+    ++i;
+    ++j;
+  }
+  std::string joined;
+  for (const std::string& one : said) {
+    if (!joined.empty()) joined += "; ";
+    joined += one;
+  }
+  return joined;
+}
+
+std::u8string_view FaultPattern(PhantomFault fault) {
+  switch (fault) {
+    case PhantomFault::kEmptyLine:
+      return kFaultEmptyLine;
+    case PhantomFault::kTime:
+      return kFaultTime;
+    case PhantomFault::kHoursTooLarge:
+      return kFaultHours;
+    case PhantomFault::kEmptyName:
+      return kFaultEmptyName;
+    case PhantomFault::kMissingFields:
+      return kFaultMissing;
+    case PhantomFault::kDashes:
+      return kFaultDashes;
+    case PhantomFault::kTask:
+      return kFaultTask;
+    case PhantomFault::kVerdict:
+      return kFaultVerdict;
+    case PhantomFault::kResult:
+      return kFaultResult;
+    case PhantomFault::kResultTooLarge:
+      return kFaultResultTooLarge;
+    case PhantomFault::kTooLong:
+      return kFaultTooLong;
+  }
+  return {};
+}
+
+// The phantom of line `line`, which is read.
+const Phantom& PhantomAt(const PhantomReading& reading, std::size_t line) {
+  return *std::lower_bound(reading.phantoms.begin(), reading.phantoms.end(), line,
+                           [](const Phantom& p, std::size_t l) { return p.line < l; });
+}
+
+void CheckSplitParticipants(std::string_view text, const PhantomReading& reading,
+                            const Standings& s, const std::vector<std::size_t>& firstLine,
+                            FindingSink& sink) {
+  std::unordered_map<std::string, std::uint32_t> byLook;
+  for (std::size_t p = 0; p < s.participants.size(); ++p) {
+    const std::string_view name = s.participants[p].name;
+    const auto [it, added] = byLook.try_emplace(LookOf(name), static_cast<std::uint32_t>(p));
+    if (added) continue;
+    const std::string_view earlier = s.participants[it->second].name;
+    const std::size_t earlierLine = firstLine[it->second];
+    Finding finding(FindingKind::kSplitParticipant);
+    finding.line = firstLine[p];
+    // The first character that differs, in this line.
+    std::size_t k = 0;
+    while (k < name.size() && k < earlier.size() && name[k] == earlier[k]) ++k;
+    finding.column = ColumnOf(text, PhantomAt(reading, firstLine[p]).name.data()) + k;
+    finding.message = Fill(kSplit, {earlier, Number(earlierLine), name, Number(firstLine[p]),
+                                    Differences(earlier, name)});
+    finding.notes.emplace_back(Fill(kSplitOther, {earlier, Number(earlierLine)}),
+                               ColumnOf(text, PhantomAt(reading, earlierLine).name.data()),
+                               earlierLine);
+    sink.Add(std::move(finding));
+  }
+}
+
+void CheckAfterSolved(std::string_view text, const PhantomReading& reading, const Standings& s,
+                      FindingSink& sink) {
+  std::vector<Finding> found;
+  for (const Row& row : s.rows) {
+    for (const Cell& cell : s.CellsOf(row)) {
+      if (!cell.solved || cell.submissions == cell.badBefore + 1) continue;
+      const auto subs = s.SubmissionsOf(cell);
+      const Submission& ok = s.submissions[subs[cell.badBefore]];
+      const Submission& after = s.submissions[subs[cell.badBefore + 1]];
+      const std::string_view name = s.ParticipantOf(row).name;
+      Finding finding(FindingKind::kAfterSolved);
+      finding.line = after.line;
+      finding.column = TaskColumnOf(text, PhantomAt(reading, after.line).name);
+      finding.message =
+          Fill(kAfterSolved, {name, Number(static_cast<std::size_t>(s.columns[cell.column].task)),
+                              Number(ok.line), Number(cell.submissions - cell.badBefore - 1)});
+      finding.notes.emplace_back(Fill(kFirstOk, {Number(ok.line)}), 0, ok.line);
+      found.push_back(std::move(finding));
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Finding& a, const Finding& b) { return *a.line < *b.line; });
+  for (Finding& finding : found) sink.Add(std::move(finding));
+}
+
+void CheckTimesBackwards(const PhantomReading& reading, FindingSink& sink) {
+  const std::vector<Phantom>& p = reading.phantoms;
+  // Blocks of lines whose times do not grow downwards: each run is one. A
+  // block whose times are all at least the previous block's is a later run
+  // appended; one that reaches below them means a time went backwards.
+  std::vector<std::size_t> blockEnd(p.size());
+  for (std::size_t k = p.size(); k-- > 0;)
+    blockEnd[k] = k + 1 < p.size() && p[k + 1].time <= p[k].time ? blockEnd[k + 1] : k;
+  std::vector<Finding> listed;
+  std::size_t more = 0;
+  std::size_t blockStart = 0;
+  for (std::size_t k = 1; k < p.size(); ++k) {
+    if (p[k].time <= p[k - 1].time) continue;
+    const bool appended = p[blockEnd[k]].time >= p[blockStart].time;
+    blockStart = k;
+    if (appended) continue;
+    if (listed.size() == kListedTimesBackwards) {
+      ++more;
+      continue;
+    }
+    Finding finding(FindingKind::kTimeBackwards);
+    finding.line = p[k].line;
+    finding.column = 1;
+    finding.message = Fill(kTimeBackwards, {ClockText(p[k].time), Number(p[k].line),
+                                            ClockText(p[k - 1].time), Number(p[k - 1].line)});
+    listed.push_back(std::move(finding));
+  }
+  if (more > 0) listed.front().notes.emplace_back(Fill(kMoreBackwards, {Number(more)}));
+  for (Finding& finding : listed) sink.Add(std::move(finding));
+}
+
+void CheckBeyondList(std::string_view text, const PhantomReading& reading, const Standings& s,
+                     FindingSink& sink) {
+  std::size_t listed = 0;
+  for (const TaskColumn& column : s.columns) listed += column.beyondList ? 0 : 1;
+  std::vector<const Submission*> first(s.columns.size(), nullptr);
+  for (const Submission& sub : s.submissions) {
+    const Submission*& f = first[sub.column];
+    if (s.columns[sub.column].beyondList && (f == nullptr || sub.line < f->line)) f = &sub;
+  }
+  for (std::size_t c = 0; c < s.columns.size(); ++c) {
+    if (first[c] == nullptr) continue;
+    Finding finding(FindingKind::kTaskBeyondList);
+    finding.line = first[c]->line;
+    finding.column = TaskColumnOf(text, PhantomAt(reading, first[c]->line).name);
+    finding.message = Fill(kBeyondList, {Number(static_cast<std::size_t>(s.columns[c].task)),
+                                         Number(first[c]->line), Number(listed)});
+    sink.Add(std::move(finding));
+  }
+}
+
+}  // namespace
+
+void ReportUnreadPhantoms(const PhantomReading& reading, CompetitionType type, FindingSink& sink) {
+  const std::string form = Cp1251(type == ctTeam ? kTeamForm : kIndividualForm);
+  const std::string other = Cp1251(type == ctTeam ? kIndividualForm : kTeamForm);
+  for (const UnreadPhantom& unread : reading.unread) {
+    const std::u8string_view pattern = FaultPattern(unread.fault);
+    Finding finding(FindingKind::kNotPhantomLine);
+    finding.line = unread.line;
+    finding.column = unread.column;
+    finding.message =
+        Fill(kNotPhantomLine, {Number(unread.line), form, Fill(pattern, {Number(unread.column)})});
+    if (unread.otherForm) finding.notes.emplace_back(Fill(kOtherForm, {other}));
+    sink.Add(std::move(finding));
+  }
+}
+
+void CheckStandings(std::string_view text, const PhantomReading& reading,
+                    const Standings& standings, FindingSink& sink) {
+  // Each participant's topmost line, where a finding about the name points.
+  std::vector<std::size_t> firstLine(standings.participants.size(),
+                                     std::numeric_limits<std::size_t>::max());
+  for (const Submission& sub : standings.submissions)
+    firstLine[sub.participant] = std::min(firstLine[sub.participant], sub.line);
+  CheckSplitParticipants(text, reading, standings, firstLine, sink);
+  if (standings.type == ctTeam) {
+    CheckAfterSolved(text, reading, standings, sink);
+    CheckTimesBackwards(reading, sink);
+  }
+  CheckBeyondList(text, reading, standings, sink);
+}
+
+}  // namespace wraithen
