@@ -16,6 +16,9 @@
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
 #     what the text fields themselves cost for the same work, each timed in a
 #     process of its own so that neither reuses memory the other freed;
+#   - the standings of 1,000,000 phantom lines (the team phantoms of
+#     make_protocol's protocol, read back and ranked) beside the generation
+#     of those lines, in one process (`bench/standings_bench`);
 # the Google Benchmark suites of the logic and of the Windows-1251
 # boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
 # 1,000,000 submissions beside the generation of their phantoms.
@@ -34,7 +37,7 @@ source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 (cd "$root" && cmake --preset bench -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench formats_bench > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench standings_bench formats_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
@@ -142,6 +145,22 @@ echo "== generation logic"
 # Generate's whole road beside the bare generation, on the same protocol.
 awk '$1 == "BM_GeneratePhantoms/100000" {g = $4} $1 == "BM_RunGeneration/100000" {r = $4}
      END {if (g > 0) printf "information: RunGeneration on 100,000 lines takes %.2f x GeneratePhantoms (processor time)\n", r / g}' "$work/logic"
+
+echo
+echo "== standings of 1,000,000 phantom lines beside the generation of those lines (processor"
+echo "   time, fastest of $rounds repetitions in one process)"
+"$build/bench/standings_bench" --benchmark_min_time=1 --benchmark_repetitions="$rounds" \
+  --benchmark_filter='BM_Generation/1000000|BM_Standings/1000000|BM_StandingsModel|BM_StandingsOfTeams' \
+  > "$work/standings"
+# The fastest repetition of each, aggregates left out.
+fastest() { awk -v name="$1" '$1 == name && (best == "" || $4 < best) {best = $4} END {print best}' "$work/standings"; }
+generation=$(fastest BM_Generation/1000000)
+model=$(fastest BM_StandingsModel/1000000)
+checked=$(fastest BM_Standings/1000000)
+teams=$(fastest BM_StandingsOfTeams/1000000)
+echo "generation ${generation} ms, standings ${model} ms"
+echo "target standings (read back and ranked) <= 1.5 x generation: $(ratio "$model" "$generation") x, $(verdict "$model <= 1.5 * $generation")"
+echo "information (no target): with the table's findings ${checked} ms ($(ratio "$checked" "$generation") x); the same phantoms as 300 teams (each name cut after _ZQ), ranked and checked, ${teams} ms ($(ratio "$teams" "$generation") x)"
 
 echo
 echo "== Windows-1251 boundary on 10 MB"

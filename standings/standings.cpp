@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
-#include <functional>
+#include <cstring>
 #include <limits>
-#include <numeric>
-#include <unordered_map>
 #include <utility>
 
 namespace wraithen {
@@ -17,77 +14,150 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 // --- names -------------------------------------------------------------------
 
-// The order names are listed in: byte by byte, with Ё and ё right after Е
-// and е, where the alphabet has them (Windows-1251 puts them apart).
-constexpr std::array<std::uint16_t, 256> kNameWeight = [] {
-  std::array<std::uint16_t, 256> weight{};
-  for (std::size_t b = 0; b < 256; ++b) weight[b] = static_cast<std::uint16_t>(2 * b);
-  weight[0xa8] = 2 * 0xc5 + 1;  // Ё after Е
-  weight[0xb8] = 2 * 0xe5 + 1;  // ё after е
-  return weight;
+// Each byte's place in the order names are listed in: by value, with Ё and ё
+// right after Е and е, where the alphabet has them (Windows-1251 puts them
+// apart).
+constexpr std::array<std::uint8_t, 256> kNameRank = [] {
+  std::array<std::uint8_t, 256> rank{};
+  unsigned next = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    if (b == 0xa8 || b == 0xb8) continue;
+    rank[b] = static_cast<std::uint8_t>(next++);
+    if (b == 0xc5) rank[0xa8] = static_cast<std::uint8_t>(next++);  // Ё after Е
+    if (b == 0xe5) rank[0xb8] = static_cast<std::uint8_t>(next++);  // ё after е
+  }
+  return rank;
 }();
 
 bool NameLess(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto wa = kNameWeight[static_cast<unsigned char>(a[i])];
-    const auto wb = kNameWeight[static_cast<unsigned char>(b[i])];
-    if (wa != wb) return wa < wb;
+    const auto ra = kNameRank[static_cast<unsigned char>(a[i])];
+    const auto rb = kNameRank[static_cast<unsigned char>(b[i])];
+    if (ra != rb) return ra < rb;
   }
   return a.size() < b.size();
 }
 
-// Gives every distinct name a number, in the order they are first given.
-// Open addressing over the names' hashes: a million phantoms of a few hundred
-// participants are looked up without an allocation each.
+// A name's first 16 bytes in listing order, as two numbers: names whose keys
+// differ are in the keys' order; equal keys need the whole names.
+struct NameKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t index = 0;
+};
+
+NameKey KeyOf(std::string_view name, std::uint32_t index) {
+  NameKey key;
+  key.index = index;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::uint64_t rank = i < name.size() ? kNameRank[static_cast<unsigned char>(name[i])] : 0;
+    std::uint64_t& half = i < 8 ? key.high : key.low;
+    half = half << 8 | rank;
+  }
+  return key;
+}
+
+// A quick hash of a name, eight bytes at a time.
+std::uint64_t HashName(std::string_view name) {
+  constexpr std::uint64_t kMix = 0x517cc1b727220a95u;
+  std::uint64_t hash = name.size() * 0x9e3779b97f4a7c15u;
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    hash = (std::rotl(hash, 5) ^ word) * kMix;
+  }
+  if (i < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + i, name.size() - i);
+    hash = (std::rotl(hash, 5) ^ word) * kMix;
+  }
+  return (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9u;
+}
+
+// Asks for the memory at `address` to be read ahead: the steps over a
+// million participants wait mostly on memory, and ask a few steps ahead.
+inline void ReadAhead(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// How many steps ahead the loops over large tables ask for memory.
+constexpr std::size_t kAhead = 16;
+
+// Gives every distinct name a number, in the order they are first given:
+// open addressing over the names' hashes, grown as it fills, so that a few
+// hundred participants stay in the cache and a million need no allocation
+// each.
 class NameTable {
  public:
-  explicit NameTable(std::size_t expected) {
-    std::size_t capacity = 64;
-    while (capacity < 2 * expected) capacity *= 2;
-    slots_.assign(capacity, Slot{});
-  }
-
-  std::uint32_t Intern(std::string_view name) {
-    const std::size_t hash = std::hash<std::string_view>{}(name);
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  // The number of `name`, whose HashName is `hash`.
+  std::uint32_t Intern(std::string_view name, std::uint64_t hash) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = hash >> shift_;; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.id == kNone) {
-        slot = {hash, static_cast<std::uint32_t>(names_.size())};
+        const auto id = static_cast<std::uint32_t>(names_.size());
+        slot = {tag, id};
         names_.push_back(name);
+        hashes_.push_back(hash);
         if (2 * names_.size() > slots_.size()) Grow();
-        return static_cast<std::uint32_t>(names_.size() - 1);
+        return id;
       }
-      if (slot.hash == hash && names_[slot.id] == name) return slot.id;
+      if (slot.tag == tag && names_[slot.id] == name) return slot.id;
     }
   }
 
-  const std::vector<std::string_view>& names() const { return names_; }
+  // Reads ahead the slot where a name of `hash` is looked for.
+  void ReadAheadFor(std::uint64_t hash) const { ReadAhead(&slots_[hash >> shift_]); }
+
+  std::size_t size() const { return names_.size(); }
 
  private:
   struct Slot {
-    std::size_t hash = 0;
+    std::uint32_t tag = 0;
     std::uint32_t id = kNone;
   };
 
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{});
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.id == kNone) continue;
-      std::size_t i = slot.hash & mask;
-      while (slots_[i].id != kNone) i = (i + 1) & mask;
-      slots_[i] = slot;
+    slots_.assign(slots_.size() * 2, Slot{});
+    --shift_;
+    for (std::uint32_t id = 0; id < names_.size(); ++id) {
+      std::size_t i = hashes_[id] >> shift_;
+      while (slots_[i].id != kNone) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = {static_cast<std::uint32_t>(hashes_[id]), id};
     }
   }
 
-  std::vector<Slot> slots_;
+  static constexpr unsigned kFirstBits = 10;
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kFirstBits);
+  unsigned shift_ = 64 - kFirstBits;
   std::vector<std::string_view> names_;
+  std::vector<std::uint64_t> hashes_;
 };
 
-// --- time order ------------------------------------------------------------------
+// --- sorting ---------------------------------------------------------------------
+
+// Sorts `items` by `KeyOf(item)` (a number below 2^bits), keeping equal keys
+// in their order: a radix sort by 11-bit digits from the lowest up.
+template <typename Item, typename KeyOf>
+void RadixSort(std::vector<Item>& items, unsigned bits, KeyOf keyOf) {
+  constexpr unsigned kDigitBits = 12;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<Item> scratch(items.size());
+  for (unsigned shift = 0; shift < bits; shift += kDigitBits) {
+    std::array<std::size_t, kDigits> counts{};
+    for (const Item& item : items) ++counts[(keyOf(item) >> shift) & (kDigits - 1)];
+    std::size_t total = 0;
+    for (std::size_t& count : counts) total += std::exchange(count, total);
+    for (const Item& item : items) scratch[counts[(keyOf(item) >> shift) & (kDigits - 1)]++] = item;
+    items.swap(scratch);
+  }
+}
 
 // The positions of `phantoms` in time order: by time, and at equal times the
 // later line first. Individual phantoms all have time 0, so their order is
@@ -103,8 +173,7 @@ std::vector<std::uint32_t> TimeOrder(std::span<const Phantom> phantoms) {
   };
   if (std::is_sorted(order.begin(), order.end(), earlier)) return order;
 
-  // A key per phantom, the time above the reversed position, sorted by its
-  // digits from the lowest up (a stable radix sort), when the key fits.
+  // A key per phantom, the time above the reversed position, when it fits.
   std::int64_t latest = 0;
   for (const Phantom& phantom : phantoms) latest = std::max(latest, phantom.time);
   const auto positionBits = static_cast<unsigned>(std::bit_width(n));
@@ -113,19 +182,10 @@ std::vector<std::uint32_t> TimeOrder(std::span<const Phantom> phantoms) {
     std::stable_sort(order.begin(), order.end(), earlier);
     return order;
   }
-  std::vector<std::uint64_t> keys(n), scratch(n);
+  std::vector<std::uint64_t> keys(n);
   for (std::size_t k = 0; k < n; ++k)
     keys[k] = static_cast<std::uint64_t>(phantoms[order[k]].time) << positionBits | k;
-  constexpr unsigned kDigitBits = 11;
-  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-  for (unsigned shift = 0; shift < positionBits + timeBits; shift += kDigitBits) {
-    std::array<std::size_t, kDigits> counts{};
-    for (const std::uint64_t key : keys) ++counts[(key >> shift) & (kDigits - 1)];
-    std::size_t total = 0;
-    for (std::size_t& count : counts) total += std::exchange(count, total);
-    for (const std::uint64_t key : keys) scratch[counts[(key >> shift) & (kDigits - 1)]++] = key;
-    keys.swap(scratch);
-  }
+  RadixSort(keys, positionBits + timeBits, [](std::uint64_t key) { return key; });
   const std::uint64_t positionMask = (std::uint64_t{1} << positionBits) - 1;
   for (std::size_t k = 0; k < n; ++k)
     order[k] = static_cast<std::uint32_t>(n - 1 - (keys[k] & positionMask));
@@ -140,9 +200,8 @@ std::vector<TaskColumn> Columns(std::span<const Phantom> phantoms, const TaskLis
   std::array<bool, kTaskCapacity + 1> used{};
   for (const Phantom& phantom : phantoms) used[static_cast<std::size_t>(phantom.task)] = true;
   std::vector<TaskColumn> columns;
-  int listed = 0;
   if (tasks != nullptr) {
-    listed = std::clamp(tasks->TaskCount, 0, kTaskCapacity);
+    const int listed = std::clamp(tasks->TaskCount, 0, kTaskCapacity);
     for (int task = 1; task <= listed; ++task)
       columns.push_back({task, tasks->entries[static_cast<std::size_t>(task) - 1], false});
     for (int task = listed + 1; task <= kTaskCapacity; ++task) {
@@ -161,45 +220,134 @@ std::vector<TaskColumn> Columns(std::span<const Phantom> phantoms, const TaskLis
   return columns;
 }
 
-// --- cells -------------------------------------------------------------------------
+// --- ranking ---------------------------------------------------------------------
 
-// Numbers the cells, (participant, column) pairs, in the order they are first
-// met: a table when every pair fits in a few megabytes, else a hash map.
-class CellNumbers {
- public:
-  CellNumbers(std::size_t participants, std::size_t columns) : columns_(columns) {
-    if (participants * columns <= (std::size_t{1} << 22))
-      dense_.assign(participants * columns, kNone);
-    else sparse_ = true;
+// A row as it is ranked: its figures as one number, smaller for a better
+// row, and the start of its name.
+struct Ranked {
+  std::uint64_t figures = 0;
+  NameKey name;
+};
+
+// Above this many equal rows, their names are sorted digit by digit.
+constexpr std::size_t kRadixNames = 4096;
+
+// Sorts [begin, end) by their name keys (low, then high, sixteen bits at a
+// time from the lowest), stable; a digit that every key shares is passed
+// over, as the first letters of names often are.
+void SortByNameKeys(std::vector<Ranked>::iterator begin, std::vector<Ranked>::iterator end,
+                    std::vector<Ranked>& scratch) {
+  const auto size = static_cast<std::size_t>(end - begin);
+  scratch.resize(size);
+  std::vector<std::size_t> counts(std::size_t{1} << 16);
+  Ranked* from = &*begin;
+  Ranked* to = scratch.data();
+  for (int digit = 0; digit < 8; ++digit) {
+    const auto digitOf = [digit](const Ranked& item) {
+      const std::uint64_t half = digit < 4 ? item.name.low : item.name.high;
+      return static_cast<std::size_t>(half >> (16 * (digit % 4)) & 0xffff);
+    };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::size_t i = 0; i < size; ++i) ++counts[digitOf(from[i])];
+    if (counts[digitOf(from[0])] == size) continue;
+    std::size_t total = 0;
+    for (std::size_t& count : counts) total += std::exchange(count, total);
+    for (std::size_t i = 0; i < size; ++i) to[counts[digitOf(from[i])]++] = from[i];
+    std::swap(from, to);
   }
+  if (from != &*begin) std::copy(from, from + size, begin);
+}
 
-  // The cell's number and whether it is new.
-  std::pair<std::uint32_t, bool> Number(std::uint32_t participant, std::uint32_t column) {
-    const std::size_t key = participant * columns_ + column;
-    if (!sparse_) {
-      std::uint32_t& slot = dense_[key];
-      if (slot != kNone) return {slot, false};
-      slot = next_++;
-      return {slot, true};
+// The rows' order, best first: `rows` (a participant's row at its index) by
+// their figures, equal ones by name. `figures` is set to each row's figures
+// as one number, equal for equal rows.
+std::vector<std::uint32_t> RankOrder(const std::vector<Row>& rows,
+                                     const std::vector<Participant>& participants, bool team,
+                                     std::vector<std::uint64_t>& figures) {
+  const std::size_t count = rows.size();
+  std::int64_t penalties = 0, lastOks = 0, totals = 0;
+  for (const Row& row : rows) {
+    penalties = std::max(penalties, row.penalty);
+    lastOks = std::max(lastOks, row.lastOk);
+    totals = std::max(totals, row.total);
+  }
+  const auto width = [](std::int64_t most) {
+    return static_cast<unsigned>(std::bit_width(static_cast<std::uint64_t>(most)));
+  };
+  const unsigned lastBits = width(lastOks), penaltyBits = width(penalties);
+  const unsigned bits = team ? 7 + penaltyBits + lastBits : width(totals);
+
+  std::vector<Ranked> ranked(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    if (r + kAhead < count) ReadAhead(participants[rows[r + kAhead].participant].name.data());
+    ranked[r].name = KeyOf(participants[rows[r].participant].name, static_cast<std::uint32_t>(r));
+  }
+  const auto better = [&](const Ranked& a, const Ranked& b) {
+    const Row& x = rows[a.name.index];
+    const Row& y = rows[b.name.index];
+    if (team) {
+      if (x.solved != y.solved) return x.solved > y.solved;
+      if (x.penalty != y.penalty) return x.penalty < y.penalty;
+      return x.lastOk < y.lastOk;
     }
-    const auto [it, added] = map_.try_emplace(key, next_);
-    if (added) ++next_;
-    return {it->second, added};
+    return x.total > y.total;
+  };
+  if (bits <= 64) {
+    for (std::size_t r = 0; r < count; ++r) {
+      const Row& row = rows[r];
+      ranked[r].figures = team ? static_cast<std::uint64_t>(kTaskCapacity - row.solved)
+                                         << (penaltyBits + lastBits) |
+                                     static_cast<std::uint64_t>(row.penalty) << lastBits |
+                                     static_cast<std::uint64_t>(row.lastOk)
+                               : static_cast<std::uint64_t>(totals - row.total);
+    }
+    RadixSort(ranked, bits, [](const Ranked& item) { return item.figures; });
+  } else {
+    // Figures too wide for one number: compared one by one, and equal rows
+    // numbered by the place of the first of them.
+    std::stable_sort(ranked.begin(), ranked.end(), better);
+    for (std::size_t i = 0; i < count; ++i)
+      ranked[i].figures = i > 0 && !better(ranked[i - 1], ranked[i]) ? ranked[i - 1].figures : i;
   }
 
- private:
-  std::size_t columns_;
-  bool sparse_ = false;
-  std::vector<std::uint32_t> dense_;
-  std::unordered_map<std::size_t, std::uint32_t> map_;
-  std::uint32_t next_ = 0;
-};
-
-// A cell as it is filled, before the rows are ranked.
-struct OpenCell {
-  Cell cell;
-  std::uint32_t participant = 0;
-};
+  // Rows with equal figures, by name.
+  const auto byName = [&](const Ranked& a, const Ranked& b) {
+    if (a.name.high != b.name.high) return a.name.high < b.name.high;
+    if (a.name.low != b.name.low) return a.name.low < b.name.low;
+    return NameLess(participants[rows[a.name.index].participant].name,
+                    participants[rows[b.name.index].participant].name);
+  };
+  std::vector<Ranked> scratch;
+  for (std::size_t from = 0; from < count;) {
+    std::size_t to = from + 1;
+    while (to < count && ranked[to].figures == ranked[from].figures) ++to;
+    const auto begin = ranked.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto end = ranked.begin() + static_cast<std::ptrdiff_t>(to);
+    if (to - from > kRadixNames) {
+      // Many equal rows (a large field of participants without an Ok):
+      // their names' starts sorted digit by digit, then the few that start
+      // alike by the whole name.
+      SortByNameKeys(begin, end, scratch);
+      for (auto run = begin; run != end;) {
+        auto next = run + 1;
+        while (next != end && next->name.high == run->name.high && next->name.low == run->name.low)
+          ++next;
+        if (next - run > 1) std::sort(run, next, byName);
+        run = next;
+      }
+    } else if (to - from > 1) {
+      std::sort(begin, end, byName);
+    }
+    from = to;
+  }
+  std::vector<std::uint32_t> order(count);
+  figures.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    order[i] = ranked[i].name.index;
+    figures[i] = ranked[i].figures;
+  }
+  return order;
+}
 
 }  // namespace
 
@@ -219,160 +367,160 @@ std::span<const std::uint32_t> Standings::SubmissionsOf(const Cell& cell) const 
 }
 
 Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptions& options) {
-  Standings standings;
+  Standings s;
   const bool team = options.type == ctTeam;
-  standings.type = team ? ctTeam : ctIndividual;
-  standings.count = options.count;
+  s.type = team ? ctTeam : ctIndividual;
+  s.count = options.count;
   std::array<std::uint32_t, kTaskCapacity + 1> columnOf{};
-  standings.columns = Columns(phantoms, options.tasks, columnOf);
+  s.columns = Columns(phantoms, options.tasks, columnOf);
   const std::size_t n = phantoms.size();
-  if (n == 0) return standings;
+  if (n == 0) return s;
 
-  // The names in line order, read one after the other; numbered anew below
-  // in time order.
-  NameTable names(std::min<std::size_t>(n, 1 << 16));
+  // The names numbered in line order, each one's slot read a few names
+  // ahead; numbered anew below in time order.
+  NameTable names;
   std::vector<std::uint32_t> nameOf(n);
-  for (std::size_t k = 0; k < n; ++k) nameOf[k] = names.Intern(phantoms[k].name);
-  const std::size_t participantCount = names.names().size();
-  std::vector<std::uint32_t> participantOf(participantCount, kNone);
-  standings.participants.reserve(participantCount);
+  {
+    std::array<std::uint64_t, kAhead> hashes{};
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) {
+      hashes[k] = HashName(phantoms[k].name);
+      names.ReadAheadFor(hashes[k]);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      nameOf[k] = names.Intern(phantoms[k].name, hashes[k % kAhead]);
+      if (k + kAhead < n) {
+        hashes[k % kAhead] = HashName(phantoms[k + kAhead].name);
+        names.ReadAheadFor(hashes[k % kAhead]);
+      }
+    }
+  }
+  const std::size_t participantCount = names.size();
 
   // The submissions in time order, with their participants numbered as they
-  // first appear.
+  // first appear, and how many each participant made.
   const std::vector<std::uint32_t> order = TimeOrder(phantoms);
-  standings.submissions.resize(n);
+  std::vector<std::uint32_t> participantOf(participantCount, kNone);
+  std::vector<std::uint32_t> start(participantCount + 1, 0);
+  s.participants.reserve(participantCount);
+  s.submissions.reserve(n);
   for (std::size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) {
+      ReadAhead(&phantoms[order[k + kAhead]]);
+      ReadAhead(&nameOf[order[k + kAhead]]);
+    }
     const Phantom& phantom = phantoms[order[k]];
     std::uint32_t& participant = participantOf[nameOf[order[k]]];
     if (participant == kNone) {
-      participant = static_cast<std::uint32_t>(standings.participants.size());
-      standings.participants.push_back({phantom.name, 0});
+      participant = static_cast<std::uint32_t>(s.participants.size());
+      s.participants.push_back({phantom.name, 0});
     }
-    Submission& submission = standings.submissions[k];
-    submission.line = phantom.line;
-    submission.time = phantom.time;
-    submission.score = phantom.score;
-    submission.result = phantom.result;
-    submission.participant = participant;
-    submission.column = columnOf[static_cast<std::size_t>(phantom.task)];
-    submission.ok = team && phantom.ok;
+    Submission& sub = s.submissions.emplace_back();
+    sub.line = phantom.line;
+    sub.time = phantom.time;
+    sub.score = phantom.score;
+    sub.result = phantom.result;
+    sub.participant = participant;
+    sub.column = columnOf[static_cast<std::size_t>(phantom.task)];
+    sub.ok = team && phantom.ok;
+    ++start[participant + 1];
+  }
+  std::vector<std::uint32_t>().swap(participantOf);
+  std::vector<std::uint32_t>().swap(nameOf);
+
+  // Each participant's submissions together, in time order.
+  for (std::size_t p = 0; p < participantCount; ++p) start[p + 1] += start[p];
+  std::vector<std::uint32_t> byParticipant(n);
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < n; ++k)
+      byParticipant[next[s.submissions[k].participant]++] = static_cast<std::uint32_t>(k);
   }
 
-  // Each submission's cell, and the cells' results in time order.
-  const std::size_t columnCount = standings.columns.size();
-  CellNumbers numbers(participantCount, columnCount);
-  std::vector<std::uint32_t> cellOf(n);
-  std::vector<OpenCell> open;
-  for (std::size_t k = 0; k < n; ++k) {
-    Submission& submission = standings.submissions[k];
-    const auto [number, added] = numbers.Number(submission.participant, submission.column);
-    cellOf[k] = number;
-    if (added) {
-      open.push_back({});
-      open.back().participant = submission.participant;
-      open.back().cell.column = submission.column;
-    }
-    Cell& cell = open[number].cell;
-    submission.attempt = ++cell.submissions;
-    if (team) {
-      if (cell.solved) {
-        submission.afterFirstOk = true;
-      } else if (submission.ok) {
-        cell.solved = true;
-        cell.okTime = submission.time;
-      } else {
-        ++cell.badBefore;
+  // Participant after participant: its cells (by column), their results
+  // and every submission's attempt from its submissions in time order, its
+  // row's figures, and the cells' submissions together.
+  std::vector<Row> rows(participantCount);
+  s.cells.reserve(std::min(n, participantCount * s.columns.size()));
+  s.cellSubmissions.resize(n);
+  std::array<std::uint32_t, kTaskCapacity + 1> cellAt;
+  cellAt.fill(kNone);
+  std::vector<std::uint32_t> used, local, placed;
+  for (std::size_t p = 0; p < participantCount; ++p) {
+    Row& row = rows[p];
+    row.participant = static_cast<std::uint32_t>(p);
+    const auto base = static_cast<std::uint32_t>(s.cells.size());
+    row.firstCell = base;
+    const std::span<const std::uint32_t> subs(byParticipant.data() + start[p],
+                                              start[p + 1] - start[p]);
+    used.clear();
+    for (const std::uint32_t k : subs) {
+      const std::uint32_t column = s.submissions[k].column;
+      if (cellAt[column] == kNone) {
+        cellAt[column] = 0;
+        used.push_back(column);
       }
-    } else {
-      const auto index = static_cast<std::uint32_t>(k);
-      if (cell.submissions == 1 || options.count == IndividualCount::kLast ||
-          submission.score > cell.score) {
-        cell.score = submission.score;
-        cell.counted = index;
+    }
+    std::sort(used.begin(), used.end());
+    for (const std::uint32_t column : used) {
+      cellAt[column] = static_cast<std::uint32_t>(s.cells.size());
+      s.cells.emplace_back().column = column;
+    }
+    local.resize(subs.size());
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      Submission& sub = s.submissions[subs[i]];
+      const std::uint32_t c = cellAt[sub.column];
+      local[i] = c - base;
+      Cell& cell = s.cells[c];
+      sub.attempt = ++cell.submissions;
+      if (team) {
+        if (cell.solved) {
+          sub.afterFirstOk = true;
+        } else if (sub.ok) {
+          cell.solved = true;
+          cell.okTime = sub.time;
+        } else {
+          ++cell.badBefore;
+        }
+      } else if (cell.submissions == 1 || options.count == IndividualCount::kLast ||
+                 sub.score > cell.score) {
+        cell.score = sub.score;
+        cell.counted = subs[i];
       }
     }
-  }
-
-  // A row per participant, ranked.
-  standings.rows.resize(participantCount);
-  for (std::size_t p = 0; p < participantCount; ++p)
-    standings.rows[p].participant = static_cast<std::uint32_t>(p);
-  for (const OpenCell& entry : open) {
-    Row& row = standings.rows[entry.participant];
-    ++row.cellCount;
-    const Cell& cell = entry.cell;
-    if (team && cell.solved) {
-      const std::int64_t minute = cell.okTime / 60;
-      ++row.solved;
-      row.penalty += minute + 20 * std::int64_t{cell.badBefore};
-      row.lastOk = std::max(row.lastOk, minute);
-    } else if (!team) {
-      row.total += cell.score;
+    std::uint32_t first = start[p];
+    for (const std::uint32_t column : used) {
+      Cell& cell = s.cells[cellAt[column]];
+      cellAt[column] = kNone;
+      cell.first = first;
+      first += cell.submissions;
+      if (team && cell.solved) {
+        const std::int64_t minute = cell.okTime / 60;
+        ++row.solved;
+        row.penalty += minute + 20 * std::int64_t{cell.badBefore};
+        row.lastOk = std::max(row.lastOk, minute);
+      } else if (!team) {
+        row.total += cell.score;
+      }
     }
-  }
-  const auto equal = [team](const Row& a, const Row& b) {
-    return team ? a.solved == b.solved && a.penalty == b.penalty && a.lastOk == b.lastOk
-                : a.total == b.total;
-  };
-  const auto better = [team](const Row& a, const Row& b) {
-    if (team) {
-      if (a.solved != b.solved) return a.solved > b.solved;
-      if (a.penalty != b.penalty) return a.penalty < b.penalty;
-      return a.lastOk < b.lastOk;
-    }
-    return a.total > b.total;
-  };
-  std::sort(standings.rows.begin(), standings.rows.end(), [&](const Row& a, const Row& b) {
-    if (!equal(a, b)) return better(a, b);
-    return NameLess(standings.participants[a.participant].name,
-                    standings.participants[b.participant].name);
-  });
-  for (std::size_t r = 0; r < standings.rows.size(); ++r) {
-    Row& row = standings.rows[r];
-    row.rank = r > 0 && equal(standings.rows[r - 1], row) ? standings.rows[r - 1].rank : r + 1;
-    standings.participants[row.participant].row = r;
+    row.cellCount = static_cast<std::uint32_t>(used.size());
+    placed.assign(used.size(), 0);
+    for (std::size_t i = 0; i < subs.size(); ++i)
+      s.cellSubmissions[s.cells[base + local[i]].first + placed[local[i]]++] = subs[i];
   }
 
-  // The cells laid out row after row in rank order, each row's by column.
-  std::uint32_t firstCell = 0;
-  for (Row& row : standings.rows) {
-    row.firstCell = firstCell;
-    firstCell += row.cellCount;
+  // The rows ranked; equal figures share the place of the first of them.
+  std::vector<std::uint64_t> figures;
+  const std::vector<std::uint32_t> ranked = RankOrder(rows, s.participants, team, figures);
+  s.rows.resize(participantCount);
+  for (std::size_t r = 0; r < participantCount; ++r) {
+    if (r + kAhead < participantCount) ReadAhead(&rows[ranked[r + kAhead]]);
+    const std::uint32_t p = ranked[r];
+    Row& row = s.rows[r];
+    row = rows[p];
+    row.rank = r > 0 && figures[r - 1] == figures[r] ? s.rows[r - 1].rank : r + 1;
+    s.participants[p].row = r;
   }
-  // Bucketed by row in the order they were met, then each row's by column.
-  std::vector<std::uint32_t> fill(participantCount, 0);
-  std::vector<std::uint32_t> openAt(open.size());
-  for (std::size_t c = 0; c < open.size(); ++c) {
-    const std::size_t r = standings.participants[open[c].participant].row;
-    openAt[standings.rows[r].firstCell + fill[r]++] = static_cast<std::uint32_t>(c);
-  }
-  std::vector<std::uint32_t> placeOf(open.size());
-  standings.cells.resize(open.size());
-  for (const Row& row : standings.rows) {
-    const auto from = openAt.begin() + row.firstCell;
-    std::sort(from, from + row.cellCount, [&](std::uint32_t a, std::uint32_t b) {
-      return open[a].cell.column < open[b].cell.column;
-    });
-  }
-  for (std::size_t place = 0; place < open.size(); ++place) {
-    standings.cells[place] = open[openAt[place]].cell;
-    placeOf[openAt[place]] = static_cast<std::uint32_t>(place);
-  }
-
-  // Each cell's submissions, cell after cell, in time order.
-  std::uint32_t first = 0;
-  for (Cell& cell : standings.cells) {
-    cell.first = first;
-    first += cell.submissions;
-  }
-  standings.cellSubmissions.resize(n);
-  std::vector<std::uint32_t> filled(standings.cells.size(), 0);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t place = placeOf[cellOf[k]];
-    standings.cellSubmissions[standings.cells[place].first + filled[place]++] =
-        static_cast<std::uint32_t>(k);
-  }
-  return standings;
+  return s;
 }
 
 // --- what the views show -----------------------------------------------------------

@@ -153,10 +153,11 @@ struct Standings {
   std::vector<Submission> submissions;
   // The rows, ranked: best first.
   std::vector<Row> rows;
-  // The cells of every row, row after row in rank order, each row's by
-  // column.
+  // The cells of every row, each row's together and by column (reached
+  // through CellsOf; the rows' groups stand in participant order).
   std::vector<Cell> cells;
-  // Indices into `submissions`, each cell's in time order, cell after cell.
+  // Indices into `submissions`, each cell's together and in time order
+  // (reached through SubmissionsOf).
   std::vector<std::uint32_t> cellSubmissions;
 
   // The non-empty cells of `row`, by column.

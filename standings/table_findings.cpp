@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,6 +67,15 @@ std::string Number(std::size_t n) { return std::to_string(n); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\xa0' || c == '\t'; }
 
+// Asks for the memory at `address` to be read ahead.
+inline void ReadAhead(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // --- places --------------------------------------------------------------------
 
 // The column, from 1, of `at` (a place in `text`) in its line.
@@ -119,14 +128,26 @@ char Folded(char c) {
   return kLower[static_cast<unsigned char>(c)];
 }
 
-// `name` as it looks: without blanks, look-alikes and case folded.
-std::string LookOf(std::string_view name) {
-  std::string look;
-  look.reserve(name.size());
+// A hash of how `name` looks: without blanks, look-alikes and case folded.
+std::uint64_t LookHash(std::string_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
   for (const char c : name) {
-    if (!IsBlank(c)) look.push_back(Folded(c));
+    if (IsBlank(c)) continue;
+    hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 0x100000001b3u;
   }
-  return look;
+  return hash;
+}
+
+// Whether two names look alike: the same characters, blanks aside, once
+// look-alikes and case are folded.
+bool LookAlike(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && IsBlank(a[i])) ++i;
+    while (j < b.size() && IsBlank(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (Folded(a[i++]) != Folded(b[j++])) return false;
+  }
 }
 
 bool IsLatin(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -199,20 +220,66 @@ std::u8string_view FaultPattern(PhantomFault fault) {
 
 // The phantom of line `line`, which is read.
 const Phantom& PhantomAt(const PhantomReading& reading, std::size_t line) {
-  return *std::lower_bound(reading.phantoms.begin(), reading.phantoms.end(), line,
+  // Phantom i stands on line i or later: on line i itself while no line
+  // above is unread.
+  const auto& phantoms = reading.phantoms;
+  if (line < phantoms.size() && phantoms[line].line == line) return phantoms[line];
+  const auto end =
+      phantoms.begin() + static_cast<std::ptrdiff_t>(std::min(line + 1, phantoms.size()));
+  return *std::lower_bound(phantoms.begin(), end, line,
                            [](const Phantom& p, std::size_t l) { return p.line < l; });
 }
 
 void CheckSplitParticipants(std::string_view text, const PhantomReading& reading,
                             const Standings& s, const std::vector<std::size_t>& firstLine,
                             FindingSink& sink) {
-  std::unordered_map<std::string, std::uint32_t> byLook;
-  for (std::size_t p = 0; p < s.participants.size(); ++p) {
+  // Open addressing over the looks' hashes; the first participant of each
+  // look is kept.
+  std::size_t capacity = 64;
+  while (capacity < 2 * s.participants.size()) capacity *= 2;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t id = std::numeric_limits<std::uint32_t>::max();
+  };
+  std::vector<Slot> slots(capacity);
+  // A million names and their slots are far apart in memory: each name is
+  // read ahead two steps early, its slot one step early.
+  const std::size_t count = s.participants.size();
+  const auto shift = static_cast<unsigned>(64 - std::countr_zero(capacity));
+  const auto slotOf = [shift](std::uint64_t hash) {
+    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15u) >> shift);
+  };
+  constexpr std::size_t kAhead = 8;
+  std::array<std::uint64_t, kAhead> hashes{};
+  const auto hashAhead = [&](std::size_t p) {
+    if (p + 2 * kAhead < count) ReadAhead(s.participants[p + 2 * kAhead].name.data());
+    if (p + kAhead < count) {
+      hashes[(p + kAhead) % kAhead] = LookHash(s.participants[p + kAhead].name);
+      ReadAhead(&slots[slotOf(hashes[(p + kAhead) % kAhead])]);
+    }
+  };
+  for (std::size_t p = 0; p < std::min(count, kAhead); ++p)
+    hashes[p] = LookHash(s.participants[p].name);
+  for (std::size_t p = 0; p < count; ++p) {
     const std::string_view name = s.participants[p].name;
-    const auto [it, added] = byLook.try_emplace(LookOf(name), static_cast<std::uint32_t>(p));
-    if (added) continue;
-    const std::string_view earlier = s.participants[it->second].name;
-    const std::size_t earlierLine = firstLine[it->second];
+    const std::uint64_t hash = hashes[p % kAhead];
+    hashAhead(p);
+    std::size_t i = slotOf(hash);
+    std::uint32_t match = std::numeric_limits<std::uint32_t>::max();
+    for (;; i = (i + 1) & (capacity - 1)) {
+      Slot& slot = slots[i];
+      if (slot.id == std::numeric_limits<std::uint32_t>::max()) {
+        slot = {hash, static_cast<std::uint32_t>(p)};
+        break;
+      }
+      if (slot.hash == hash && LookAlike(s.participants[slot.id].name, name)) {
+        match = slot.id;
+        break;
+      }
+    }
+    if (match == std::numeric_limits<std::uint32_t>::max()) continue;
+    const std::string_view earlier = s.participants[match].name;
+    const std::size_t earlierLine = firstLine[match];
     Finding finding(FindingKind::kSplitParticipant);
     finding.line = firstLine[p];
     // The first character that differs, in this line.

@@ -25,21 +25,30 @@ void AppendTwo(std::string& out, std::int64_t n) {
   out.push_back(static_cast<char>('0' + n % 10));
 }
 
-// Walks a row's cells beside the columns: the cell of each column in turn,
-// or nullptr.
-class RowCells {
+// `unit` `count` times over, for the runs of empty cells that make up most
+// of a table with many participants: one copy a run, not a call a cell.
+class Repeated {
  public:
-  RowCells(const Standings& standings, const Row& row) : cells_(standings.CellsOf(row)) {}
-
-  const Cell* At(std::size_t column) {
-    while (next_ < cells_.size() && cells_[next_].column < column) ++next_;
-    return next_ < cells_.size() && cells_[next_].column == column ? &cells_[next_] : nullptr;
+  explicit Repeated(std::string_view unit) : unit_(unit.size()) {
+    for (int i = 0; i < kTaskCapacity; ++i) text_ += unit;
+  }
+  void AppendTo(std::string& out, std::size_t count) const {
+    out.append(text_.data(), count * unit_);
   }
 
  private:
-  std::span<const Cell> cells_;
-  std::size_t next_ = 0;
+  std::size_t unit_;
+  std::string text_;
 };
+
+// Room for a table's text: `perRow` bytes a row, `perEmpty` an empty cell,
+// `perCell` a cell with submissions.
+std::size_t Room(const Standings& s, std::size_t perRow, std::size_t perEmpty,
+                 std::size_t perCell) {
+  const std::size_t all = s.rows.size() * s.columns.size();
+  return 2048 + s.rows.size() * perRow + (all - s.cells.size()) * perEmpty +
+         s.cells.size() * perCell;
+}
 
 // --- HTML ----------------------------------------------------------------------
 
@@ -169,7 +178,8 @@ std::string StartAt(const ContestInfo& contest) {
 std::string StandingsHtml(const Standings& standings, const ContestInfo& contest) {
   const bool team = standings.type == ctTeam;
   std::string out;
-  out.reserve(1024 + standings.rows.size() * (64 + 24 * standings.columns.size()));
+  out.reserve(Room(standings, 96, 9, 40));
+  static const Repeated kEmpty("<td></td>");
   out +=
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -226,9 +236,13 @@ std::string StandingsHtml(const Standings& standings, const ContestInfo& contest
       AppendNumber(out, row.total);
     }
     out += "</td>";
-    RowCells cells(standings, row);
-    for (std::size_t c = 0; c < standings.columns.size(); ++c)
-      AppendHtmlCell(out, cells.At(c), standings.type);
+    std::size_t next = 0;
+    for (const Cell& cell : standings.CellsOf(row)) {
+      kEmpty.AppendTo(out, cell.column - next);
+      AppendHtmlCell(out, &cell, standings.type);
+      next = cell.column + 1;
+    }
+    kEmpty.AppendTo(out, standings.columns.size() - next);
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n<p class=\"rules\">";
@@ -240,7 +254,8 @@ std::string StandingsHtml(const Standings& standings, const ContestInfo& contest
 std::string StandingsSrk(const Standings& standings, const ContestInfo& contest) {
   const bool team = standings.type == ctTeam;
   std::string out;
-  out.reserve(1024 + standings.rows.size() * (96 + 40 * standings.columns.size()));
+  out.reserve(Room(standings, 128, 16, 48));
+  static const Repeated kNulls(",{\"result\":null}");
   // 0.3.4 is the version that has the score sorter of individual tables.
   out += "{\"type\":\"general\",\"version\":\"0.3.4\",\n\"contest\":{\"title\":\"";
   if (contest.title.empty()) out += kUntitled;
@@ -285,13 +300,22 @@ std::string StandingsSrk(const Standings& standings, const ContestInfo& contest)
       AppendNumber(out, row.total);
     }
     out += "},\"statuses\":[";
-    RowCells cells(standings, row);
-    for (std::size_t c = 0; c < standings.columns.size(); ++c) {
-      if (c > 0) out.push_back(',');
-      const Cell* cell = cells.At(c);
-      if (cell == nullptr) {
+    // Every column has a status, null for an empty cell; commas between.
+    std::size_t next = 0;
+    const auto nulls = [&](std::size_t to) {
+      if (next == to) return;
+      if (next == 0) {
         out += "{\"result\":null}";
-      } else if (team && cell->solved) {
+        ++next;
+      }
+      kNulls.AppendTo(out, to - next);
+    };
+    for (const Cell& c : standings.CellsOf(row)) {
+      nulls(c.column);
+      if (c.column > 0) out.push_back(',');
+      next = c.column + 1;
+      const Cell* cell = &c;
+      if (team && cell->solved) {
         out += "{\"result\":\"AC\",\"time\":";
         AppendMinutes(out, cell->okTime / 60);
         out += ",\"tries\":";
@@ -309,6 +333,7 @@ std::string StandingsSrk(const Standings& standings, const ContestInfo& contest)
         out.push_back('}');
       }
     }
+    nulls(standings.columns.size());
     out += "]}";
   }
   out += "\n]}\n";
@@ -318,7 +343,8 @@ std::string StandingsSrk(const Standings& standings, const ContestInfo& contest)
 std::string StandingsCsv(const Standings& standings) {
   const bool team = standings.type == ctTeam;
   std::string out;
-  out.reserve(256 + standings.rows.size() * (32 + 12 * standings.columns.size()));
+  out.reserve(Room(standings, 48, 1, 16));
+  static const Repeated kCommas(",");
   out += kRankHeading;
   out.push_back(',');
   out += kNameHeading;
@@ -348,11 +374,11 @@ std::string StandingsCsv(const Standings& standings) {
     } else {
       AppendNumber(out, row.total);
     }
-    RowCells cells(standings, row);
-    for (std::size_t c = 0; c < standings.columns.size(); ++c) {
-      out.push_back(',');
-      const Cell* cell = cells.At(c);
-      if (cell == nullptr) continue;
+    std::size_t next = 0;
+    for (const Cell& c : standings.CellsOf(row)) {
+      kCommas.AppendTo(out, c.column - next + 1);
+      next = c.column + 1;
+      const Cell* cell = &c;
       field = CellMark(cell, standings.type, TextForm::kUtf8);
       const std::string note = CellNote(cell, standings.type);
       if (!note.empty()) {
@@ -362,6 +388,7 @@ std::string StandingsCsv(const Standings& standings) {
       }
       AppendCsvField(out, field);
     }
+    kCommas.AppendTo(out, standings.columns.size() - next);
     out += "\r\n";
   }
   return out;

@@ -312,5 +312,23 @@ TEST(StandingsReference, AgreesOnRandomPhantoms) {
   }
 }
 
+TEST(StandingsReference, AgreesOnAFieldOfManyEqualRows) {
+  // More rows with equal figures than are sorted by comparisons alone:
+  // names in no order, some sharing their first sixteen characters, some
+  // told apart only by Ё and Е, and a few with an Ok among them.
+  std::mt19937 random(5);
+  std::string text;
+  for (int i = 0; i < 6000; ++i) {
+    const auto id = random() % 100000;
+    std::string name = i % 3 == 0 ? "Sixteen_letters_" + std::to_string(id)
+                                  : std::to_string(id) + "_ZQ" + std::to_string(i % 7);
+    if (i % 11 == 0) name += i % 2 ? "\xa8" : "\xc5";
+    text += "00:" + std::to_string(10 + i % 50) + ":00," + name + ",---,---,1," +
+            (i % 500 == 0 ? "Ok" : "Bad") + ",\r\n";
+  }
+  const auto disagreement = fuzz::StandingsDisagreement(text, true, IndividualCount::kBest);
+  EXPECT_FALSE(disagreement) << *disagreement;
+}
+
 }  // namespace
 }  // namespace wraithen
