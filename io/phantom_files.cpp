@@ -137,4 +137,9 @@ std::optional<QString> WritePhantomFiles(const QString& phantomPath, QByteArrayV
   return WriteWholeFile(companionPath, companion);
 }
 
+std::optional<QString> WriteTextFile(const QString& path, QByteArrayView bytes) {
+  if (auto refusal = NotARegularFile(path)) return refusal;
+  return WriteWholeFile(path, bytes);
+}
+
 }  // namespace wraithen

@@ -27,4 +27,10 @@ QString CompanionFileName(CompetitionType type);
                                                        QByteArrayView phantomsName,
                                                        CompetitionType type);
 
+// Writes `bytes` to `path` as they stand, replacing the file atomically, so
+// that a failed write leaves an earlier file whole and never a part of the new
+// one. An existing file that is not a regular file is refused as for the
+// phantoms. Gives the message to show when the file could not be written.
+[[nodiscard]] std::optional<QString> WriteTextFile(const QString& path, QByteArrayView bytes);
+
 }  // namespace wraithen

@@ -68,12 +68,12 @@ without it, or with -, the phantom lines go to standard output</source>
     </message>
     <message>
         <source>Turns a judging protocol into phantom lines.</source>
-        <translation>Превращает протокол проверки в строки фантомов.</translation>
+        <translation type="vanished">Превращает протокол проверки в строки фантомов.</translation>
     </message>
     <message>
         <source>Exit status: 0 done, 1 a protocol line or the task list was refused,
 2 bad usage, an unreadable input file or a failed write.</source>
-        <translation>Код выхода: 0 готово, 1 строка протокола или список задач не приняты,
+        <translation type="vanished">Код выхода: 0 готово, 1 строка протокола или список задач не приняты,
 2 неверные параметры, нечитаемый входной файл или ошибка записи.</translation>
     </message>
     <message>
@@ -158,6 +158,159 @@ byte — байты, которые они занимают в UTF-8</translatio
     <message>
         <source>--check reads the inputs only: nothing is written to %1</source>
         <translation>--check только читает входные файлы: в %1 ничего не записывается</translation>
+    </message>
+    <message>
+        <source>read this phantom file in place of a protocol (- reads
+standard input): no phantom output, and --tasks, which may
+be left out, only names the task columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write the standings, in the format of FILE&apos;s extension:
+.html a page, .json the srk ranklist, .csv a table;
+- writes standard output, in --standings-format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the format of --standings, whatever its extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--standings-format must be html, json or csv, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write the Codeforces Gym ghosts (.dat) of a team
+competition; - writes standard output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write the ICPC Contest API event feed (NDJSON) of a team
+competition; - writes standard output. The protocol tells
+only whether a submission passed, so the verdicts are OK
+and RJ in the ghosts, AC and RE in the feed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s title in the standings and the exchange
+formats (default: --name&apos;s value)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s day (default today); the start is --start
+on that day, in the system&apos;s time zone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--date must be a day of the calendar as YYYY-MM-DD, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H:MM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the contest&apos;s length (default: the last submission&apos;s time
+rounded up to the whole hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--length must be hours:minutes as H:MM, at least 0:01, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turns a judging protocol into phantom lines, and phantom lines into the
+standings and the exchange formats they make.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 a protocol line, a phantom line or the task list
+was refused, 2 bad usage, an unreadable input file or a failed write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--standings-format needs --standings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--standings - needs --standings-format html|json|csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--standings %1: its extension is none of .html, .json and .csv, so --standings-format must say the format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 with --type individual: these formats take team competitions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the phantom lines (without --output)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the companion file of --output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 name the same file, %3: give each output a file of its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 would write over the input %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only one output can go to standard output, and %1 and %2 both would: give a file for one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--phantoms is read in place of a protocol: give --protocol or --phantoms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--phantoms makes no phantom lines, so --output has nothing to write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--phantoms needs an output to write: --standings, --ghosts or --event-feed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the contest&apos;s length must be at least a minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the event feed holds times of the years 1000 to 2999 with an offset from UTC of at most 18 hours, and the contest&apos;s day, start or length, or a submission&apos;s time, falls outside them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the message counts the run&apos;s phantom lines from 0, and this protocol line gave phantom line %1 (a run writes its phantom lines in reverse protocol order)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the standings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the ghosts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the event feed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write %1 to standard output: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
