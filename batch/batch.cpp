@@ -1,9 +1,7 @@
 #include "batch/batch.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -304,93 +302,19 @@ QString Usage() {
   return usage;
 }
 
-// A file the options name, with the option that names it, to tell when two
-// name the same file.
-struct NamedFile {
-  QString option;
-  QString path;
-};
-
-// The same file, as far as its name tells before it exists: letter case
-// aside, since FAT and NTFS volumes tell none, and links followed where the
-// file is there.
-bool SameFile(const QString& a, const QString& b) {
-  const auto full = [](const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-  };
-  return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
-}
-
 // Which outputs go where: at most one to standard output, never two to one
 // file, and no output onto an input.
 Problem CheckOutputs(const Options& options) {
-  const ExportOptions& exports = options.exports;
-  if (exports.standingsFormat && !exports.standingsPath) {
-    return Batch::tr("--standings-format needs --standings");
+  OutputsAround around;
+  around.type = options.type;
+  around.phantomLinesStreamed = options.phantomsPath.isNull() && !options.outputPath;
+  around.phantomFile = options.outputPath;
+  for (const auto& [input, path] : {std::pair{u"--tasks"_qs, &options.tasksPath},
+                                    std::pair{u"--protocol"_qs, &options.protocolPath},
+                                    std::pair{u"--phantoms"_qs, &options.phantomsPath}}) {
+    if (!path->isNull() && *path != kStandardStream) around.inputs.push_back({input, *path});
   }
-  if (exports.standingsPath && !exports.standingsFormat) {
-    if (*exports.standingsPath == kStandardStream) {
-      return Batch::tr("--standings - needs --standings-format html|json|csv");
-    }
-    if (!StandingsFormatOf(*exports.standingsPath)) {
-      return Batch::tr(
-                 "--standings %1: its extension is none of .html, .json and .csv, so "
-                 "--standings-format must say the format")
-          .arg(*exports.standingsPath);
-    }
-  }
-  if (options.type != ctTeam && (exports.ghostsPath || exports.eventFeedPath)) {
-    return Batch::tr("%1 with --type individual: these formats take team competitions")
-        .arg(exports.ghostsPath ? u"--ghosts"_qs : u"--event-feed"_qs);
-  }
-
-  std::vector<QString> streamed;
-  if (options.phantomsPath.isNull() && !options.outputPath) {
-    streamed.push_back(Batch::tr("the phantom lines (without --output)"));
-  }
-  std::vector<NamedFile> written;
-  if (options.outputPath) {
-    written.push_back({u"--output"_qs, *options.outputPath});
-    const QString folder = QFileInfo(*options.outputPath).path();
-    written.push_back({Batch::tr("the companion file of --output"),
-                       QDir(folder).filePath(CompanionFileName(options.type))});
-  }
-  const std::pair<const char*, const std::optional<QString>*> outputs[] = {
-      {"--standings", &exports.standingsPath},
-      {"--ghosts", &exports.ghostsPath},
-      {"--event-feed", &exports.eventFeedPath},
-  };
-  for (const auto& [option, path] : outputs) {
-    if (!*path) continue;
-    const QString name = QString::fromLatin1(option);
-    if (**path == kStandardStream) {
-      streamed.push_back(name + u" -"_qs);
-      continue;
-    }
-    for (const NamedFile& other : written) {
-      if (SameFile(other.path, **path)) {
-        return Batch::tr("%1 and %2 name the same file, %3: give each output a file of its own")
-            .arg(other.option, name, **path);
-      }
-    }
-    for (const auto& [input, inputPath] : {std::pair{u"--tasks"_qs, &options.tasksPath},
-                                           std::pair{u"--protocol"_qs, &options.protocolPath},
-                                           std::pair{u"--phantoms"_qs, &options.phantomsPath}}) {
-      if (!inputPath->isNull() && *inputPath != kStandardStream && SameFile(*inputPath, **path)) {
-        return Batch::tr("%1 would write over the input %2, %3").arg(name, input, **path);
-      }
-    }
-    written.push_back({name, **path});
-  }
-  if (streamed.size() > 1) {
-    return Batch::tr(
-               "only one output can go to standard output, and %1 and %2 both would: give "
-               "a file for one of them")
-        .arg(streamed[0], streamed[1]);
-  }
-  return std::nullopt;
+  return CheckExportOutputs(options.exports, around);
 }
 
 // What --phantoms takes with it: a phantom file replaces the protocol, and

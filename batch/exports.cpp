@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTime>
 
@@ -59,7 +60,91 @@ QString Refusal(ExchangeRefusal refusal, const char* option) {
       .arg(name);
 }
 
+// A file the options name, with the option that names it, to tell when two
+// name the same file.
+struct NamedFile {
+  QString option;
+  QString path;
+};
+
+// The same file, as far as its name tells before it exists: letter case
+// aside, since FAT and NTFS volumes tell none, and links followed where the
+// file is there.
+bool SameFile(const QString& a, const QString& b) {
+  const auto full = [](const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+  };
+  return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+Problem CheckExportOutputs(const ExportOptions& exports, const OutputsAround& around) {
+  if (exports.standingsFormat && !exports.standingsPath) {
+    return Batch::tr("--standings-format needs --standings");
+  }
+  if (exports.standingsPath && !exports.standingsFormat) {
+    if (*exports.standingsPath == kStandardStream) {
+      return Batch::tr("--standings - needs --standings-format html|json|csv");
+    }
+    if (!StandingsFormatOf(*exports.standingsPath)) {
+      return Batch::tr(
+                 "--standings %1: its extension is none of .html, .json and .csv, so "
+                 "--standings-format must say the format")
+          .arg(*exports.standingsPath);
+    }
+  }
+  if (around.type != ctTeam && (exports.ghostsPath || exports.eventFeedPath)) {
+    return Refusal(ExchangeRefusal::kIndividualCompetition,
+                   exports.ghostsPath ? "--ghosts" : "--event-feed");
+  }
+
+  std::vector<QString> streamed;
+  if (around.phantomLinesStreamed) {
+    streamed.push_back(Batch::tr("the phantom lines (without --output)"));
+  }
+  std::vector<NamedFile> written;
+  if (around.phantomFile) {
+    written.push_back({u"--output"_qs, *around.phantomFile});
+    const QString folder = QFileInfo(*around.phantomFile).path();
+    written.push_back({Batch::tr("the companion file of --output"),
+                       QDir(folder).filePath(CompanionFileName(around.type))});
+  }
+  const std::pair<const char*, const std::optional<QString>*> outputs[] = {
+      {"--standings", &exports.standingsPath},
+      {"--ghosts", &exports.ghostsPath},
+      {"--event-feed", &exports.eventFeedPath},
+  };
+  for (const auto& [option, path] : outputs) {
+    if (!*path) continue;
+    const QString name = QString::fromLatin1(option);
+    if (**path == kStandardStream) {
+      streamed.push_back(name + u" -"_qs);
+      continue;
+    }
+    for (const NamedFile& other : written) {
+      if (SameFile(other.path, **path)) {
+        return Batch::tr("%1 and %2 name the same file, %3: give each output a file of its own")
+            .arg(other.option, name, **path);
+      }
+    }
+    for (const auto& [input, inputPath] : around.inputs) {
+      if (SameFile(inputPath, **path)) {
+        return Batch::tr("%1 would write over the input %2, %3").arg(name, input, **path);
+      }
+    }
+    written.push_back({name, **path});
+  }
+  if (streamed.size() > 1) {
+    return Batch::tr(
+               "only one output can go to standard output, and %1 and %2 both would: give "
+               "a file for one of them")
+        .arg(streamed[0], streamed[1]);
+  }
+  return std::nullopt;
+}
 
 std::optional<StandingsFormat> StandingsFormatNamed(std::string_view name) {
   if (name == "html") return StandingsFormat::kHtml;

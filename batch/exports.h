@@ -15,8 +15,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "generation/competition_type.h"
 #include "generation/findings.h"
 #include "generation/task_list.h"
 #include "standings/phantom_reader.h"
@@ -52,6 +54,23 @@ struct ExportOptions {
 
   bool Any() const { return standingsPath || ghostsPath || eventFeedPath; }
 };
+
+// What the exports' outputs are checked against: the phantom output and the
+// inputs.
+struct OutputsAround {
+  CompetitionType type = ctNone;
+  // The phantom lines go to standard output.
+  bool phantomLinesStreamed = false;
+  // --output's phantom file, beside which the companion is written.
+  std::optional<QString> phantomFile;
+  // Each input file's option and path (standard input left out).
+  std::vector<std::pair<QString, QString>> inputs;
+};
+
+// Which outputs go where: at most one to standard output, never two to one
+// file, no output onto an input, --standings' format known, and the
+// exchange formats for team competitions only. Gives the bad usage.
+[[nodiscard]] Problem CheckExportOutputs(const ExportOptions& exports, const OutputsAround& around);
 
 // --standings-format's names: html, json (the srk ranklist), csv.
 [[nodiscard]] std::optional<StandingsFormat> StandingsFormatNamed(std::string_view name);
