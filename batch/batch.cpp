@@ -4,8 +4,7 @@
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -14,10 +13,13 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/exports.h"
 #include "batch/findings_output.h"
 #include "generation/explanations.h"
 #include "generation/phantom_generator.h"
 #include "generation/phrases.h"
+#include "generation/task_list.h"
+#include "generation/text_helpers.h"
 #include "generation/text_lines.h"
 #include "io/byte_view.h"
 #include "io/cp1251.h"
@@ -29,29 +31,25 @@ namespace {
 
 constexpr std::string_view kProgram = "wraithen-batch";
 
-// The context of the command's own texts, which follow the system's language
-// where main has loaded a translation (batch/translations/); the logic's and
-// the file writing's messages are Russian everywhere.
-struct Batch {
-  Q_DECLARE_TR_FUNCTIONS(Batch)
-};
-
 struct Options {
   CompetitionType type = ctNone;
   QString tasksPath;
   QString protocolPath;
   QByteArray start{DefaultStartTime.data(), static_cast<qsizetype>(DefaultStartTime.size())};
   QByteArray name{DefaultPhantomsName.data(), static_cast<qsizetype>(DefaultPhantomsName.size())};
+  // --name as given, the exports' title by default.
+  QString nameText = QString::fromLatin1(DefaultPhantomsName);
+  // A phantom file read in place of a protocol.
+  QString phantomsPath;
   std::optional<InputEncoding> encoding;  // read by what the file is without one
   std::optional<QString> outputPath;
+  bool outputGiven = false;  // --output, even as -
+  ExportOptions exports;
   bool check = false;
   ColumnUnit columnUnit = ColumnUnit::kDisplay;
   bool help = false;
   bool version = false;
 };
-
-// Messages on this side of the boundary are Unicode, written to `err` as UTF-8.
-using Problem = std::optional<QString>;
 
 // Command-line words arrive as UTF-8 (main converts them on Windows).
 QString FromArgument(const std::string& arg) { return QString::fromStdString(arg); }
@@ -90,6 +88,15 @@ constexpr OptionSpec kOptions[] = {
        o.protocolPath = FromArgument(v);
        return std::nullopt;
      }},
+    {"phantoms", QT_TRANSLATE_NOOP("Batch", "FILE"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "read this phantom file in place of a protocol (- reads\n"
+                       "standard input): no phantom output, and --tasks, which may\n"
+                       "be left out, only names the task columns"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.phantomsPath = FromArgument(v);
+       return std::nullopt;
+     }},
     {"start", QT_TRANSLATE_NOOP("Batch", "TIME"), false,
      QT_TRANSLATE_NOOP("Batch", "start time, hours:minutes[:seconds] (default %1)"),
      [](Options& o, const std::string& v) -> Problem {
@@ -106,7 +113,8 @@ constexpr OptionSpec kOptions[] = {
     {"name", QT_TRANSLATE_NOOP("Batch", "NAME"), false,
      QT_TRANSLATE_NOOP("Batch", "name of the phantoms for the companion file (default %1)"),
      [](Options& o, const std::string& v) -> Problem {
-       o.name = ToCp1251(FromArgument(v));
+       o.nameText = FromArgument(v);
+       o.name = ToCp1251(o.nameText);
        return std::nullopt;
      },
      DefaultPhantomsName},
@@ -128,6 +136,77 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, const std::string& v) -> Problem {
        if (v == "-") o.outputPath.reset();
        else o.outputPath = FromArgument(v);
+       o.outputGiven = true;
+       return std::nullopt;
+     }},
+    // The exports, beside the phantom output or, with --phantoms, instead of it.
+    {"standings", QT_TRANSLATE_NOOP("Batch", "FILE"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "write the standings, in the format of FILE's extension:\n"
+                       ".html a page, .json the srk ranklist, .csv a table;\n"
+                       "- writes standard output, in --standings-format"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.standingsPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"standings-format", "html|json|csv", false,
+     QT_TRANSLATE_NOOP("Batch", "the format of --standings, whatever its extension"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.standingsFormat = StandingsFormatNamed(v);
+       if (!o.exports.standingsFormat) {
+         return Batch::tr("--standings-format must be html, json or csv, not %1")
+             .arg(FromArgument(v));
+       }
+       return std::nullopt;
+     }},
+    {"ghosts", QT_TRANSLATE_NOOP("Batch", "FILE"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "write the Codeforces Gym ghosts (.dat) of a team\n"
+                       "competition; - writes standard output"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.ghostsPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"event-feed", QT_TRANSLATE_NOOP("Batch", "FILE"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "write the ICPC Contest API event feed (NDJSON) of a team\n"
+                       "competition; - writes standard output. The protocol tells\n"
+                       "only whether a submission passed, so the verdicts are OK\n"
+                       "and RJ in the ghosts, AC and RE in the feed"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.eventFeedPath = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"title", QT_TRANSLATE_NOOP("Batch", "TEXT"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "the contest's title in the standings and the exchange\n"
+                       "formats (default: --name's value)"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.title = FromArgument(v);
+       return std::nullopt;
+     }},
+    {"date", QT_TRANSLATE_NOOP("Batch", "YYYY-MM-DD"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "the contest's day (default today); the start is --start\n"
+                       "on that day, in the system's time zone"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.date = ReadDateOption(v);
+       if (!o.exports.date) {
+         return Batch::tr("--date must be a day of the calendar as YYYY-MM-DD, not %1")
+             .arg(FromArgument(v));
+       }
+       return std::nullopt;
+     }},
+    {"length", QT_TRANSLATE_NOOP("Batch", "H:MM"), false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "the contest's length (default: the last submission's time\n"
+                       "rounded up to the whole hour)"),
+     [](Options& o, const std::string& v) -> Problem {
+       o.exports.lengthMinutes = ReadLengthOption(v);
+       if (!o.exports.lengthMinutes) {
+         return Batch::tr("--length must be hours:minutes as H:MM, at least 0:01, not %1")
+             .arg(FromArgument(v));
+       }
        return std::nullopt;
      }},
     {"check", "", false,
@@ -197,7 +276,11 @@ QString Usage() {
     usage += u' ' + word;
     column += 1 + word.size();
   }
-  usage += u"\n\n"_qs + Batch::tr("Turns a judging protocol into phantom lines.") + u"\n\n"_qs;
+  usage += u"\n\n"_qs +
+           Batch::tr(
+               "Turns a judging protocol into phantom lines, and phantom lines into the\n"
+               "standings and the exchange formats they make.") +
+           u"\n\n"_qs;
   // Two blanks at least after the longest name, as help2man reads them.
   constexpr qsizetype kHelpColumn = 17;
   const QString indent(kHelpColumn, u' ');
@@ -213,10 +296,40 @@ QString Usage() {
   }
   usage += u'\n' +
            Batch::tr(
-               "Exit status: 0 done, 1 a protocol line or the task list was refused,\n"
-               "2 bad usage, an unreadable input file or a failed write.") +
+               "Exit status: 0 done, 1 a protocol line, a phantom line or the task list\n"
+               "was refused, 2 bad usage, an unreadable input file or a failed write.") +
            u'\n';
   return usage;
+}
+
+// Which outputs go where: at most one to standard output, never two to one
+// file, and no output onto an input.
+Problem CheckOutputs(const Options& options) {
+  OutputsAround around;
+  around.type = options.type;
+  around.phantomLinesStreamed = options.phantomsPath.isNull() && !options.outputPath;
+  around.phantomFile = options.outputPath;
+  for (const auto& [input, path] : {std::pair{u"--tasks"_qs, &options.tasksPath},
+                                    std::pair{u"--protocol"_qs, &options.protocolPath},
+                                    std::pair{u"--phantoms"_qs, &options.phantomsPath}}) {
+    if (!path->isNull() && *path != kStandardStream) around.inputs.push_back({input, *path});
+  }
+  return CheckExportOutputs(options.exports, around);
+}
+
+// What --phantoms takes with it: a phantom file replaces the protocol, and
+// makes no phantom lines to write.
+Problem CheckPhantomsInput(const Options& options) {
+  if (!options.protocolPath.isNull()) {
+    return Batch::tr("--phantoms is read in place of a protocol: give --protocol or --phantoms");
+  }
+  if (options.outputGiven) {
+    return Batch::tr("--phantoms makes no phantom lines, so --output has nothing to write");
+  }
+  if (!options.exports.Any() && !options.check) {
+    return Batch::tr("--phantoms needs an output to write: --standings, --ghosts or --event-feed");
+  }
+  return CheckOutputs(options);
 }
 
 // Parses `args` into `options`; "--name value" and "--name=value" alike, and
@@ -242,9 +355,10 @@ Problem ParseArguments(const std::vector<std::string>& args, Options& options) {
   }
   if (options.help || options.version) return std::nullopt;
   if (options.type == ctNone) return Batch::tr("--type is required");
+  if (!options.phantomsPath.isNull()) return CheckPhantomsInput(options);
   if (options.tasksPath.isNull()) return Batch::tr("--tasks is required");
   if (options.protocolPath.isNull()) return Batch::tr("--protocol is required");
-  return std::nullopt;
+  return CheckOutputs(options);
 }
 
 // One input: its bytes as Windows-1251 and how they were read. A regular
@@ -276,6 +390,16 @@ struct Input {
 struct Inputs {
   Input tasks{Subject::kTaskList};
   Input protocol{Subject::kProtocol};
+  Input phantoms{Subject::kPhantoms};
+
+  // The inputs the options name.
+  std::vector<Input*> Given() {
+    std::vector<Input*> given;
+    for (Input* input : {&tasks, &protocol, &phantoms}) {
+      if (!input->path.isNull()) given.push_back(input);
+    }
+    return given;
+  }
 };
 
 QByteArray ReadStream(std::istream& in) {
@@ -317,19 +441,22 @@ void Decode(Input& input, std::optional<InputEncoding> encoding, bool sizes) {
   if (copied) input.file.reset();
 }
 
-// The step that reads both inputs as the options say.
+// The step that reads the inputs as the options say: the task list, and the
+// protocol or a phantom file, which "-" reads from standard input.
 Problem ReadInputs(const Options& options, std::istream& in, Inputs& inputs) {
   inputs.tasks.path = options.tasksPath;
   inputs.protocol.path = options.protocolPath;
-  if (const Problem problem = ReadFile(inputs.tasks)) return problem;
-  if (options.protocolPath == u"-") {
-    inputs.protocol.bytes = ReadStream(in);
-  } else if (const Problem problem = ReadFile(inputs.protocol)) {
-    return problem;
+  inputs.phantoms.path = options.phantomsPath;
+  const std::vector<Input*> given = inputs.Given();
+  for (Input* input : given) {
+    if (input->subject != Subject::kTaskList && input->path == kStandardStream) {
+      input->bytes = ReadStream(in);
+    } else if (const Problem problem = ReadFile(*input)) {
+      return problem;
+    }
   }
   const bool sizes = options.columnUnit == ColumnUnit::kByte;
-  Decode(inputs.tasks, options.encoding, sizes);
-  Decode(inputs.protocol, options.encoding, sizes);
+  for (Input* input : given) Decode(*input, options.encoding, sizes);
   return std::nullopt;
 }
 
@@ -439,6 +566,8 @@ std::vector<const Input*> InputsToTell(const Inputs& inputs, Subject refused) {
   std::vector<const Input*> told;
   if (refused == Subject::kTaskList) {
     told = {&inputs.tasks};
+  } else if (refused == Subject::kPhantoms) {
+    told = {&inputs.phantoms};
   } else {
     told = {&inputs.protocol};
     if (inputs.tasks.encoding.encoding != inputs.protocol.encoding.encoding) {
@@ -489,8 +618,8 @@ class KeptWarnings : public FindingSink {
 };
 
 // Names the inputs for the printer, with what a byte column needs of each.
-void NameInputs(FindingPrinter& printer, const Inputs& inputs) {
-  for (const Input* input : {&inputs.tasks, &inputs.protocol}) {
+void NameInputs(FindingPrinter& printer, Inputs& inputs) {
+  for (const Input* input : inputs.Given()) {
     printer.SetInput(input->subject,
                      {input->FindingName(), input->Text(), input->noForm, input->sizes});
   }
@@ -508,11 +637,101 @@ GenerationReport Run(const Options& options, const Inputs& inputs, OutputBuffer&
                        taskList, sink);
 }
 
+// Findings that name no line of the phantoms at all (a title or a task name
+// changed for a format) go to `loose`, which names no file; the rest to
+// `next`.
+class UnplacedApart : public FindingSink {
+ public:
+  UnplacedApart(FindingSink& next, FindingPrinter& loose) : next_(next), loose_(loose) {}
+
+  void Add(Finding finding) override {
+    const bool placed =
+        finding.line || std::any_of(finding.notes.begin(), finding.notes.end(),
+                                    [](const FindingNote& note) { return note.line.has_value(); });
+    if (finding.subject == Subject::kPhantoms && !placed) {
+      loose_.Print(finding);
+    } else {
+      next_.Add(std::move(finding));
+    }
+  }
+
+ private:
+  FindingSink& next_;
+  FindingPrinter& loose_;
+};
+
+// The exports' title: --title, else the phantoms' name as --name gave it.
+std::string Title(const Options& options) {
+  return options.exports.title.value_or(options.nameText).toStdString();
+}
+
+ContestInfo Contest(const Options& options, const std::string& title, const Standings& standings) {
+  return MakeContest(title, options.exports.date.value_or(QDate::currentDate()),
+                     ReadClockTime(AsStringView(options.start)),
+                     options.exports.lengthMinutes.value_or(DefaultLengthMinutes(standings)));
+}
+
+// What ranking a run's phantom lines gave: the table's findings and the
+// exports' warnings, each against the protocol line its phantom line came
+// from and in protocol order; the exports' texts; and whether a phantom line
+// could not be read back.
+struct RunTable {
+  std::vector<Finding> findings;
+  std::vector<ExportOutput> outputs;
+  Problem refusal;  // an export that refuses the contest
+  bool unread = false;
+};
+
+// The step that ranks the run's phantom lines, for --check and the exports.
+RunTable RankRun(const Options& options, const Inputs& inputs, const GenerationReport& report,
+                 const TaskList& taskList) {
+  RunTable run;
+  const std::string_view phantoms = report.result.text();
+  const Table table = ReadTable(phantoms, options.type, &taskList);
+  FindingList found;
+  PhantomLinesToProtocol toProtocol(
+      {inputs.protocol.Text(), phantoms, &table.reading, report.phantomLines,
+       ReadClockTime(AsStringView(options.start)), &taskList},
+      found);
+  ReportTable(phantoms, table, toProtocol);
+  run.unread = !table.reading.unread.empty();
+  if (options.exports.Any() && !run.unread) {
+    const std::string title = Title(options);
+    run.refusal = MakeExports(options.exports, table, Contest(options, title, table.standings),
+                              toProtocol, run.outputs);
+  }
+  // Phantom lines stand in reverse protocol order; editors and people read
+  // findings in the file's order.
+  std::stable_sort(found.findings.begin(), found.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     const auto key = [](const Finding& f) {
+                       return std::pair{f.subject != Subject::kProtocol, f.line.value_or(0)};
+                     };
+                     return key(a) < key(b);
+                   });
+  run.findings = std::move(found.findings);
+  return run;
+}
+
+// The step that checks a run's table after a clean --check: its findings
+// printed as the run's are, and what a real run's exports would refuse.
+int CheckTable(const Options& options, const Inputs& inputs, const GenerationReport& report,
+               const TaskList& taskList, FindingPrinter& printer, std::ostream& err) {
+  const RunTable run = RankRun(options, inputs, report, taskList);
+  for (const Finding& finding : run.findings) printer.Print(finding);
+  if (run.refusal) {
+    err << kProgram << ": " << run.refusal->toStdString() << '\n';
+    return kExitCannotRun;
+  }
+  return run.unread ? kExitInputRefused : kExitOk;
+}
+
 // The step that reports a run that was not a check: a refusal's message and
-// why on `err`, or the phantoms written, with the run's warnings beside them.
+// why on `err`, or the phantoms and the exports written, with the run's
+// warnings beside them.
 int Report(const Options& options, const Inputs& inputs, const GenerationReport& report,
-           const KeptWarnings& warnings, FindingPrinter& printer, std::ostream& out,
-           std::ostream& err) {
+           const TaskList& taskList, const KeptWarnings& warnings, FindingPrinter& printer,
+           std::ostream& out, std::ostream& err) {
   const auto fail = [&](const QString& problem) {
     err << kProgram << ": " << problem.toStdString() << '\n';
     return kExitCannotRun;
@@ -528,8 +747,15 @@ int Report(const Options& options, const Inputs& inputs, const GenerationReport&
     for (const Finding& finding : warnings.findings) printer.Print(finding);
     return kExitInputRefused;
   }
+  RunTable table;
+  if (options.exports.Any()) table = RankRun(options, inputs, report, taskList);
   // Warnings go with the phantoms, never instead of them.
   for (const Finding& finding : warnings.findings) printer.Print(finding);
+  for (const Finding& finding : table.findings) printer.Print(finding);
+  // A phantom line that the table cannot read back (a run writes none) is
+  // refused as a protocol line is: nothing is written.
+  if (table.unread) return kExitInputRefused;
+  if (table.refusal) return fail(*table.refusal);
 
   const std::string_view phantoms = result.text();
   if (options.outputPath) {
@@ -538,19 +764,86 @@ int Report(const Options& options, const Inputs& inputs, const GenerationReport&
             WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
       return fail(*problem);
     }
-    return kExitOk;
+  } else if (const std::optional<QString> reason = WriteStream(out, phantoms)) {
+    return fail(Batch::tr("cannot write the phantom lines to standard output: %1").arg(*reason));
   }
-  errno = 0;
-  out.write(phantoms.data(), static_cast<std::streamsize>(phantoms.size()));
-  out.flush();
-  if (!out) {
-    // The system's reason where the stream's writing left one.
-    const int error = errno;
-    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                      : Batch::tr("the stream refused the bytes");
-    return fail(Batch::tr("cannot write the phantom lines to standard output: %1").arg(reason));
+  if (const Problem problem = WriteExports(table.outputs, out)) return fail(*problem);
+  return kExitOk;
+}
+
+// The number of task lines that make a task, as the refusal of a long list
+// counts them.
+std::size_t CountTaskLines(std::string_view taskText) {
+  TaskList scratch;
+  std::size_t count = 0;
+  for (const std::string_view line : SplitLines(taskText)) {
+    scratch.TaskCount = 0;
+    if (!BuildTaskList(scratch, {line}) && scratch.TaskCount == 1) ++count;
+  }
+  return count;
+}
+
+// The run on a phantom file: its lines read back and ranked, every finding
+// printed as it is found (on standard output with --check, else on standard
+// error), then, when every line was read, the exports written. A line that
+// is not a phantom line refuses the run, as a protocol line does.
+int RunOnPhantoms(const Options& options, Inputs& inputs, FindingPrinter& printer,
+                  std::ostream& findingsOut, std::ostream& out, std::ostream& err) {
+  FindingPrinter loose(findingsOut, kProgram, options.columnUnit);
+  CheckOutput printed(printer, inputs);
+  UnplacedApart sink(printed, loose);
+  const auto done = [&](int status) {
+    findingsOut.flush();
+    return status;
+  };
+
+  TaskList taskList;
+  const TaskList* tasks = nullptr;
+  if (!options.tasksPath.isNull()) {
+    const std::string_view taskText = inputs.tasks.Text();
+    if (auto refusal = RebuildTaskList(taskList, SplitLines(taskText))) {
+      sink.Add(TooManyTasks(std::move(*refusal), CountTaskLines(taskText)));
+      return done(kExitInputRefused);
+    }
+    tasks = &taskList;
+  }
+  const std::string_view text = inputs.phantoms.Text();
+  const Table table = ReadTable(text, options.type, tasks);
+  ReportTable(text, table, sink);
+  if (!table.reading.unread.empty()) return done(kExitInputRefused);
+
+  std::vector<ExportOutput> outputs;
+  if (options.exports.Any()) {
+    const std::string title = Title(options);
+    if (const Problem refusal = MakeExports(
+            options.exports, table, Contest(options, title, table.standings), sink, outputs)) {
+      findingsOut.flush();
+      err << kProgram << ": " << refusal->toStdString() << '\n';
+      return kExitCannotRun;
+    }
+  }
+  findingsOut.flush();
+  if (options.check) return kExitOk;
+  if (const Problem problem = WriteExports(outputs, out)) {
+    err << kProgram << ": " << problem->toStdString() << '\n';
+    return kExitCannotRun;
   }
   return kExitOk;
+}
+
+// A check is a dry run: the options of the real run are taken as they are,
+// and what each file output would do is said.
+void SayNothingIsWritten(const Options& options, std::ostream& err) {
+  const ExportOptions& exports = options.exports;
+  for (const std::optional<QString>* path :
+       {&options.outputPath, &exports.standingsPath, &exports.ghostsPath, &exports.eventFeedPath}) {
+    if (!*path || **path == kStandardStream) continue;
+    err << kProgram << ": "
+        << Batch::tr("--check reads the inputs only: nothing is written to %1")
+               .arg(**path)
+               .toStdString()
+        << '\n';
+  }
 }
 
 }  // namespace
@@ -570,15 +863,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     out << kProgram << ' ' << WRAITHEN_VERSION << '\n';
     return kExitOk;
   }
-  if (options.check && options.outputPath) {
-    // A check is a dry run: the options of the real run are taken as they
-    // are, and what --output would do is said.
-    err << kProgram << ": "
-        << Batch::tr("--check reads the inputs only: nothing is written to %1")
-               .arg(*options.outputPath)
-               .toStdString()
-        << '\n';
-  }
+  if (options.check) SayNothingIsWritten(options, err);
 
   Inputs inputs;
   if (const Problem problem = ReadInputs(options, in, inputs)) {
@@ -586,19 +871,29 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return kExitCannotRun;
   }
 
-  FindingPrinter printer(options.check ? out : err, kProgram, options.columnUnit);
+  std::ostream& findingsOut = options.check ? out : err;
+  FindingPrinter printer(findingsOut, kProgram, options.columnUnit);
   NameInputs(printer, inputs);
+  if (!options.phantomsPath.isNull()) {
+    return RunOnPhantoms(options, inputs, printer, findingsOut, out, err);
+  }
   OutputBuffer buffer(MaxPhantomTextSize(inputs.protocol.Text().size()));
   TaskList taskList;
   if (options.check) {
     CheckOutput findings(printer, inputs);
     const GenerationReport report = Run(options, inputs, buffer, taskList, findings);
+    int status = report.result.failure() ? kExitInputRefused : kExitOk;
+    // The table is ranked when the run would make the standings: a large
+    // protocol's check stays as lean as its reading.
+    if (status == kExitOk && options.exports.Any()) {
+      status = CheckTable(options, inputs, report, taskList, printer, err);
+    }
     out.flush();
-    return report.result.failure() ? kExitInputRefused : kExitOk;
+    return status;
   }
   KeptWarnings warnings;
   const GenerationReport report = Run(options, inputs, buffer, taskList, warnings);
-  return Report(options, inputs, report, warnings, printer, out, err);
+  return Report(options, inputs, report, taskList, warnings, printer, out, err);
 }
 
 }  // namespace wraithen

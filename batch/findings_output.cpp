@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace wraithen {
@@ -59,26 +60,37 @@ void FindingPrinter::Print(const Finding& finding) {
 
 void FindingPrinter::PrintLine(Known& known, std::optional<std::size_t> line, std::size_t column,
                                Severity severity, std::string_view text) {
+  // The whole line goes out in one write: standard error writes each piece
+  // as it comes, and a table's findings may be many.
+  std::string printed;
   if (known.input.name.empty()) {
-    out_ << program_ << ": ";
+    printed += program_;
+    printed += ": ";
   } else {
     if (unit_ == ColumnUnit::kByte && line && column > 1) column = ByteColumn(known, *line, column);
-    out_ << known.input.name << ':' << (line ? *line + 1 : 1) << ':' << column << ": ";
+    printed += known.input.name;
+    printed += ':';
+    printed += std::to_string(line ? *line + 1 : 1);
+    printed += ':';
+    printed += std::to_string(column);
+    printed += ": ";
   }
   // The words stay English in every language: tools match them.
   switch (severity) {
     case Severity::kError:
-      out_ << "error: ";
+      printed += "error: ";
       break;
     case Severity::kWarning:
-      out_ << "warning: ";
+      printed += "warning: ";
       break;
     case Severity::kNote:
-      out_ << "note: ";
+      printed += "note: ";
       break;
   }
   const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
-  out_ << FromCp1251(bytes).toStdString() << '\n';
+  printed += FromCp1251(bytes).toStdString();
+  printed += '\n';
+  out_ << printed;
 }
 
 std::size_t FindingPrinter::ByteColumn(Known& known, std::size_t line, std::size_t column) {

@@ -24,6 +24,9 @@
 #     explained by), with its busy cursor;
 #   - the table window over 100,000 phantoms (offscreen): opened, scrolled,
 #     and read again after an edit, with the longest turn of the event loop;
+#   - the batch command's `--phantoms FILE --standings out.json` on
+#     1,000,000 phantom lines of 300 teams beside its generation of the same
+#     protocol, whole processes;
 # the Google Benchmark suites of the logic and of the Windows-1251
 # boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
 # 1,000,000 submissions beside the generation of their phantoms.
@@ -199,6 +202,25 @@ teams=$(fastest BM_StandingsOfTeams/1000000)
 echo "generation ${generation} ms, standings ${model} ms"
 echo "target standings (read back and ranked) <= 1.5 x generation: $(ratio "$model" "$generation") x, $(verdict "$model <= 1.5 * $generation")"
 echo "information (no target): with the table's findings ${checked} ms ($(ratio "$checked" "$generation") x); the same phantoms as 300 teams (each name cut after _ZQ), ranked and checked, ${teams} ms ($(ratio "$teams" "$generation") x)"
+
+echo
+echo "== batch command's standings of 1,000,000 phantom lines (--phantoms FILE --standings out.json)"
+echo "   beside its generation of the same protocol (--output), whole processes; $rounds rounds"
+# make_protocol's first field numbers the line, which would make every
+# phantom a participant of its own; here it is the team's number, as in a
+# real protocol, so the lines come from 300 teams.
+sed -E 's/^[0-9]+ ([^ ]+) ([0-9]+) /\2 \1 \2 /' "$work/p1m.txt" > "$work/p1m-teams.txt"
+batch_on "$work/tasks.txt" "$work/p1m-teams.txt" > "$work/phantoms1m.txt" 2> /dev/null
+mkdir -p "$work/generated"
+generate_on() { "$batch" --type team --tasks "$work/tasks.txt" --protocol "$1" --output "$work/generated/phantoms.txt"; }
+standings_on() { "$batch" --type team --phantoms "$1" --standings "$work/standings.json"; }
+generated="" ranked=""
+for _ in $(seq "$rounds"); do
+  t=$(seconds generate_on "$work/p1m-teams.txt"); if [ -z "$generated" ] || smaller "$t" "$generated"; then generated=$t; fi
+  t=$(seconds standings_on "$work/phantoms1m.txt"); if [ -z "$ranked" ] || smaller "$t" "$ranked"; then ranked=$t; fi
+done
+echo "generation ${generated} s, standings ${ranked} s ($(( $(stat -c %s "$work/standings.json") / 1024 )) KB of srk JSON, $("$batch" --type team --phantoms "$work/phantoms1m.txt" --check | grep -c ': warning: ') warnings)"
+echo "target standings <= 1.5 x generation: $(ratio "$ranked" "$generated") x, $(verdict "$ranked <= 1.5 * $generated")"
 
 echo
 echo "== Windows-1251 boundary on 10 MB"

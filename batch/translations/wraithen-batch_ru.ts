@@ -67,16 +67,6 @@ without it, or with -, the phantom lines go to standard output</source>
         <translation>Использование:</translation>
     </message>
     <message>
-        <source>Turns a judging protocol into phantom lines.</source>
-        <translation>Превращает протокол проверки в строки фантомов.</translation>
-    </message>
-    <message>
-        <source>Exit status: 0 done, 1 a protocol line or the task list was refused,
-2 bad usage, an unreadable input file or a failed write.</source>
-        <translation>Код выхода: 0 готово, 1 строка протокола или список задач не приняты,
-2 неверные параметры, нечитаемый входной файл или ошибка записи.</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>неизвестный параметр %1</translation>
     </message>
@@ -158,6 +148,172 @@ byte — байты, которые они занимают в UTF-8</translatio
     <message>
         <source>--check reads the inputs only: nothing is written to %1</source>
         <translation>--check только читает входные файлы: в %1 ничего не записывается</translation>
+    </message>
+    <message>
+        <source>read this phantom file in place of a protocol (- reads
+standard input): no phantom output, and --tasks, which may
+be left out, only names the task columns</source>
+        <translation>прочитать этот файл фантомов вместо протокола (- читает
+стандартный ввод): строки фантомов не выводятся, а --tasks
+можно не давать, он только называет столбцы задач</translation>
+    </message>
+    <message>
+        <source>write the standings, in the format of FILE&apos;s extension:
+.html a page, .json the srk ranklist, .csv a table;
+- writes standard output, in --standings-format</source>
+        <translation>записать таблицу результатов в формате по расширению ФАЙЛА:
+.html — страница, .json — таблица srk, .csv — таблица CSV;
+- пишет в стандартный вывод, в формате --standings-format</translation>
+    </message>
+    <message>
+        <source>the format of --standings, whatever its extension</source>
+        <translation>формат --standings, каким бы ни было его расширение</translation>
+    </message>
+    <message>
+        <source>--standings-format must be html, json or csv, not %1</source>
+        <translation>--standings-format должен быть html, json или csv, а не %1</translation>
+    </message>
+    <message>
+        <source>write the Codeforces Gym ghosts (.dat) of a team
+competition; - writes standard output</source>
+        <translation>записать призраков Codeforces Gym (.dat) командного
+соревнования; - пишет в стандартный вывод</translation>
+    </message>
+    <message>
+        <source>write the ICPC Contest API event feed (NDJSON) of a team
+competition; - writes standard output. The protocol tells
+only whether a submission passed, so the verdicts are OK
+and RJ in the ghosts, AC and RE in the feed</source>
+        <translation>записать ленту событий ICPC Contest API (NDJSON) командного
+соревнования; - пишет в стандартный вывод. Протокол говорит
+только, прошла ли посылка, поэтому вердикты — OK и RJ
+у призраков, AC и RE в ленте</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>ТЕКСТ</translation>
+    </message>
+    <message>
+        <source>the contest&apos;s title in the standings and the exchange
+formats (default: --name&apos;s value)</source>
+        <translation>название соревнования в таблице и в других форматах
+(по умолчанию — значение --name)</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>the contest&apos;s day (default today); the start is --start
+on that day, in the system&apos;s time zone</source>
+        <translation>день соревнования (по умолчанию сегодня); начало — --start
+в этот день, в часовом поясе системы</translation>
+    </message>
+    <message>
+        <source>--date must be a day of the calendar as YYYY-MM-DD, not %1</source>
+        <translation>--date должно быть днём календаря в виде ГГГГ-ММ-ДД, а не %1</translation>
+    </message>
+    <message>
+        <source>H:MM</source>
+        <translation>Ч:ММ</translation>
+    </message>
+    <message>
+        <source>the contest&apos;s length (default: the last submission&apos;s time
+rounded up to the whole hour)</source>
+        <translation>длительность соревнования (по умолчанию — время последней
+посылки, округлённое вверх до целого часа)</translation>
+    </message>
+    <message>
+        <source>--length must be hours:minutes as H:MM, at least 0:01, not %1</source>
+        <translation>--length должно быть часами:минутами в виде Ч:ММ, не меньше 0:01, а не %1</translation>
+    </message>
+    <message>
+        <source>Turns a judging protocol into phantom lines, and phantom lines into the
+standings and the exchange formats they make.</source>
+        <translation>Превращает протокол проверки в строки фантомов, а строки фантомов —
+в таблицу результатов и другие форматы.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 a protocol line, a phantom line or the task list
+was refused, 2 bad usage, an unreadable input file or a failed write.</source>
+        <translation>Код выхода: 0 готово, 1 строка протокола, строка фантомов или список задач
+не приняты, 2 неверные параметры, нечитаемый входной файл или ошибка записи.</translation>
+    </message>
+    <message>
+        <source>--standings-format needs --standings</source>
+        <translation>--standings-format нужен только вместе с --standings</translation>
+    </message>
+    <message>
+        <source>--standings - needs --standings-format html|json|csv</source>
+        <translation>--standings - нужен --standings-format html|json|csv</translation>
+    </message>
+    <message>
+        <source>--standings %1: its extension is none of .html, .json and .csv, so --standings-format must say the format</source>
+        <translation>--standings %1: расширение — не .html, .json и не .csv, поэтому формат нужно задать через --standings-format</translation>
+    </message>
+    <message>
+        <source>%1 with --type individual: these formats take team competitions</source>
+        <translation>%1 с --type individual: эти форматы только для командных соревнований</translation>
+    </message>
+    <message>
+        <source>the phantom lines (without --output)</source>
+        <translation>строки фантомов (без --output)</translation>
+    </message>
+    <message>
+        <source>the companion file of --output</source>
+        <translation>файл описания при --output</translation>
+    </message>
+    <message>
+        <source>%1 and %2 name the same file, %3: give each output a file of its own</source>
+        <translation>%1 и %2 называют один и тот же файл, %3: у каждого вывода должен быть свой файл</translation>
+    </message>
+    <message>
+        <source>%1 would write over the input %2, %3</source>
+        <translation>%1 записал бы поверх входного файла %2, %3</translation>
+    </message>
+    <message>
+        <source>only one output can go to standard output, and %1 and %2 both would: give a file for one of them</source>
+        <translation>в стандартный вывод может идти только один вывод, а туда шли бы и %1, и %2: дайте одному из них файл</translation>
+    </message>
+    <message>
+        <source>--phantoms is read in place of a protocol: give --protocol or --phantoms</source>
+        <translation>--phantoms читается вместо протокола: дайте --protocol или --phantoms</translation>
+    </message>
+    <message>
+        <source>--phantoms makes no phantom lines, so --output has nothing to write</source>
+        <translation>с --phantoms строки фантомов не создаются, и --output нечего записать</translation>
+    </message>
+    <message>
+        <source>--phantoms needs an output to write: --standings, --ghosts or --event-feed</source>
+        <translation>с --phantoms нужен вывод: --standings, --ghosts или --event-feed</translation>
+    </message>
+    <message>
+        <source>%1: the contest&apos;s length must be at least a minute</source>
+        <translation>%1: длительность соревнования должна быть не меньше минуты</translation>
+    </message>
+    <message>
+        <source>%1: the event feed holds times of the years 1000 to 2999 with an offset from UTC of at most 18 hours, and the contest&apos;s day, start or length, or a submission&apos;s time, falls outside them</source>
+        <translation>%1: лента событий хранит время только 1000–2999 годов со смещением от UTC не больше 18 часов, а день, начало или длительность соревнования либо время посылки выходят за эти пределы</translation>
+    </message>
+    <message>
+        <source>the standings</source>
+        <translation>таблицу результатов</translation>
+    </message>
+    <message>
+        <source>the ghosts</source>
+        <translation>призраков</translation>
+    </message>
+    <message>
+        <source>the event feed</source>
+        <translation>ленту событий</translation>
+    </message>
+    <message>
+        <source>cannot write %1 to standard output: %2</source>
+        <translation>не удалось записать %1 в стандартный вывод: %2</translation>
+    </message>
+    <message>
+        <source>the message names the run&apos;s phantom lines, counted from 0: this protocol line gave phantom line %1 (a run writes them in reverse protocol order)</source>
+        <translation>сообщение называет строки фантомов этого запуска, считая с нуля: эта строка протокола дала строку фантомов %1 (запуск пишет их в обратном порядке протокола)</translation>
     </message>
 </context>
 </TS>

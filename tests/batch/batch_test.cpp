@@ -491,10 +491,18 @@ TEST_F(BatchTest, PrintsHelp) {
       {"type", "--type team|individual"},
       {"tasks", "--tasks FILE"},
       {"protocol", "--protocol FILE"},
+      {"phantoms", "[--phantoms FILE]"},
       {"start", "[--start TIME]"},
       {"name", "[--name NAME]"},
       {"encoding", "[--encoding cp1251|utf-8]"},
       {"output", "[--output FILE]"},
+      {"standings", "[--standings FILE]"},
+      {"standings-format", "[--standings-format html|json|csv]"},
+      {"ghosts", "[--ghosts FILE]"},
+      {"event-feed", "[--event-feed FILE]"},
+      {"title", "[--title TEXT]"},
+      {"date", "[--date YYYY-MM-DD]"},
+      {"length", "[--length H:MM]"},
       {"check", "[--check]"},
       {"column-unit", "[--column-unit display|byte]"},
       {"help", nullptr},
@@ -540,8 +548,8 @@ TEST_F(BatchTest, PrintsHelp) {
   }
   const std::string statuses =
       "Exit status: " + std::to_string(kExitOk) + " done, " + std::to_string(kExitInputRefused) +
-      " a protocol line or the task list was refused,\n" + std::to_string(kExitCannotRun) +
-      " bad usage, an unreadable input file or a failed write.\n";
+      " a protocol line, a phantom line or the task list\nwas refused, " +
+      std::to_string(kExitCannotRun) + " bad usage, an unreadable input file or a failed write.\n";
   ASSERT_GE(help.out.size(), statuses.size());
   EXPECT_EQ(help.out.substr(help.out.size() - statuses.size()), statuses);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The batch command's own texts in the system's language (ctest runs this
 # under a Russian and under the C locale): the usage, --help, its option
-# errors, read errors, the line on a guessed encoding and a failed write to
-# standard output; the logic's and the file writing's messages stay Russian.
+# errors (the exchange formats' refusal among them), read errors, the line on
+# a guessed encoding and a failed write to standard output; the logic's and
+# the file writing's messages stay Russian.
 #   usage: languages.sh WRAITHEN-BATCH EXAMPLES-DIR ru|en
 set -uo pipefail
 batch=$1
@@ -46,6 +47,9 @@ if [ "$language" = ru ]; then
   expect "wraithen-batch: не удалось прочитать $work/missing.txt: Файл или каталог не существует" \
     --type team --tasks "$work/missing.txt" --protocol "$protocol"
   expect "$work/protocol.txt прочитан в кодировке UTF-8" "${utf8_run[@]}"
+  expect "wraithen-batch: --ghosts с --type individual: эти форматы только для командных соревнований" \
+    --type individual --tasks "$tasks" --protocol "$protocol" --output "$work/ph.txt" --ghosts "$work/g.dat"
+  expect "  --length       длительность соревнования (по умолчанию — время последней" --help
   closed="не удалось записать строки фантомов в стандартный вывод: [А-Яа-я]+"
 else
   expect "Usage: wraithen-batch --type team|individual --tasks FILE" --help
@@ -58,6 +62,9 @@ else
   expect "wraithen-batch: cannot read $work/missing.txt: No such file or directory" \
     --type team --tasks "$work/missing.txt" --protocol "$protocol"
   expect "$work/protocol.txt was read as UTF-8" "${utf8_run[@]}"
+  expect "wraithen-batch: --ghosts with --type individual: these formats take team competitions" \
+    --type individual --tasks "$tasks" --protocol "$protocol" --output "$work/ph.txt" --ghosts "$work/g.dat"
+  expect "  --length       the contest's length (default: the last submission's time" --help
   closed="cannot write the phantom lines to standard output: [A-Z][a-z]+"
 fi
 # The logic's messages and the file writing's are Russian in every language.

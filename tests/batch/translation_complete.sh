@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The batch command's Russian translation holds every text of its source,
-# each translated and none left over: lupdate, run on the source into a copy
+# each translated and none left over: lupdate, run on the sources into a copy
 # of the .ts, finds nothing new, unfinished or gone.
-#   usage: translation_complete.sh LUPDATE PROJECT-ROOT
+#   usage: translation_complete.sh LUPDATE PROJECT-ROOT SOURCE...
+# (the sources with the command's texts, as batch/CMakeLists.txt lists them)
 set -euo pipefail
 lupdate=$1
 root=$2
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ts=$root/batch/translations/wraithen-batch_ru.ts
 cp "$ts" "$work/copy.ts"
-"$lupdate" -silent -locations none "$root/batch/batch.cpp" -ts "$work/copy.ts"
+"$lupdate" -silent -locations none -I "$root" "$@" -ts "$work/copy.ts"
 if ! diff -u "$ts" "$work/copy.ts"; then
   echo "FAIL: lupdate changes $ts (the lines above): a text is new, changed or gone"
   exit 1

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Writes the phantom files where writing fails on a real file system: a
 # read-only folder, a missing folder, a full disk and a phantom file that is a
-# folder. Each must exit with status 2, name the file in its message, and
-# leave an earlier file of the same name whole. One case a run, as ctest
-# runs them (tests/CMakeLists.txt):
+# folder; and an export (the event feed) on a full disk and in a read-only
+# folder, beside phantom files written elsewhere. Each must exit with status
+# 2, name the file in its message, and leave an earlier file of the same name
+# whole. One case a run, as ctest runs them (tests/CMakeLists.txt):
 #   usage: write_failures.sh WRAITHEN-BATCH EXAMPLES-DIR CASE
-#   CASE: read-only-folder | missing-folder | full-disk | folder-as-file
+#   CASE: read-only-folder | missing-folder | full-disk | folder-as-file |
+#         export-full-disk | export-read-only-folder
 set -uo pipefail
 batch=$1
 examples=$2
@@ -25,12 +27,16 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # A protocol whose phantom lines take about 300 KB.
 for _ in $(seq 3000); do cat "$examples/protocol.txt"; done > "$work/protocol.txt"
 
-# Runs the batch command writing to $1 and checks the failure.
+# Runs the batch command writing to $2 (with the options after it, its other
+# outputs) and checks the failure.
 expect_failure() {
   local what=$1 target=$2
+  shift 2
+  local outputs=("$@")
+  [ ${#outputs[@]} -gt 0 ] || outputs=(--output "$target")
   local status=0
   "$batch" --type team --tasks "$examples/tasks.txt" --protocol "$work/protocol.txt" \
-    --output "$target" > "$work/out" 2> "$work/err" || status=$?
+    "${outputs[@]}" > "$work/out" 2> "$work/err" || status=$?
   if [ "$status" -ne 2 ]; then fail "$what: exit status $status, not 2"; fi
   if [ -s "$work/out" ]; then fail "$what: wrote to standard output"; fi
   if ! grep -qF "Не удалось записать файл $target" "$work/err" &&
@@ -102,11 +108,54 @@ folder_as_file() {
   [ "$(cat "$work/dir/fantoms.cfg")" = $'earlier\r' ] || fail "phantom file is a folder: companion written"
 }
 
+# The event feed of the protocol (about 2 MB) where it cannot be written;
+# the phantom files go to a folder of their own, and are written.
+export_full_disk() {
+  make_folder full 64k
+  printf 'earlier\r\n' > "$folder/feed.ndjson"
+  mkdir -p "$work/written"
+  local outputs=(--output "$work/written/ph.txt" --event-feed "$folder/feed.ndjson")
+  if [ "$mounted" = yes ]; then
+    expect_failure "export on a full disk" "$folder/feed.ndjson" "${outputs[@]}"
+  else
+    (
+      ulimit -f 64
+      trap '' XFSZ
+      expect_failure "export beyond a file-size limit" "$folder/feed.ndjson" "${outputs[@]}"
+      exit "$failures"
+    ) || failures=$((failures + 1))
+  fi
+  [ "$(cat "$folder/feed.ndjson")" = $'earlier\r' ] || fail "export on a full disk: earlier file changed"
+  [ "$(ls "$folder")" = feed.ndjson ] || fail "export on a full disk: left $(ls "$folder")"
+  [ -s "$work/written/ph.txt" ] || fail "export on a full disk: the phantom file is not written"
+}
+
+export_read_only_folder() {
+  make_folder readonly 1m
+  printf 'earlier\r\n' > "$folder/t.json"
+  mkdir -p "$work/written"
+  local outputs=(--output "$work/written/ph.txt" --standings "$folder/t.json")
+  if [ "$mounted" = yes ]; then
+    mount -o remount,ro "$folder"
+  elif [ "$(id -u)" -ne 0 ]; then
+    chmod 555 "$folder"
+  else
+    echo "skipped: export in a read-only folder (root, and no tmpfs could be mounted)"
+    exit 77
+  fi
+  expect_failure "export in a read-only folder" "$folder/t.json" "${outputs[@]}"
+  [ "$mounted" = yes ] || chmod 755 "$folder"
+  [ "$(cat "$folder/t.json")" = $'earlier\r' ] || fail "export in a read-only folder: earlier file changed"
+  [ -s "$work/written/ph.txt" ] || fail "export in a read-only folder: the phantom file is not written"
+}
+
 case $case in
   read-only-folder) read_only_folder ;;
   missing-folder) missing_folder ;;
   full-disk) full_disk ;;
   folder-as-file) folder_as_file ;;
+  export-full-disk) export_full_disk ;;
+  export-read-only-folder) export_read_only_folder ;;
   *)
     echo "write_failures.sh: no such case: $case" >&2
     exit 2
