@@ -22,6 +22,7 @@
 #include "generation/text_helpers.h"
 #include "generation/text_lines.h"
 #include "io/byte_view.h"
+#include "io/contest_time.h"
 #include "io/cp1251.h"
 #include "io/output_buffer.h"
 #include "io/phantom_files.h"
@@ -207,6 +208,16 @@ constexpr OptionSpec kOptions[] = {
          return Batch::tr("--length must be hours:minutes as H:MM, at least 0:01, not %1")
              .arg(FromArgument(v));
        }
+       return std::nullopt;
+     }},
+    {"count", "best|last", false,
+     QT_TRANSLATE_NOOP("Batch",
+                       "which result of a task an individual competition's standings\n"
+                       "count: best (the default) or the last submission's"),
+     [](Options& o, const std::string& v) -> Problem {
+       if (v == "best") o.exports.count = IndividualCount::kBest;
+       else if (v == "last") o.exports.count = IndividualCount::kLast;
+       else return Batch::tr("--count must be best or last, not %1").arg(FromArgument(v));
        return std::nullopt;
      }},
     {"check", "", false,
@@ -665,10 +676,15 @@ std::string Title(const Options& options) {
   return options.exports.title.value_or(options.nameText).toStdString();
 }
 
+// How the run's table is ranked; `tasks` (or nullptr) names its columns.
+StandingsOptions TableOptions(const Options& options, const TaskList* tasks) {
+  return {options.type == ctTeam ? ctTeam : ctIndividual, options.exports.count, tasks};
+}
+
 ContestInfo Contest(const Options& options, const std::string& title, const Standings& standings) {
-  return MakeContest(title, options.exports.date.value_or(QDate::currentDate()),
-                     ReadClockTime(AsStringView(options.start)),
-                     options.exports.lengthMinutes.value_or(DefaultLengthMinutes(standings)));
+  return ContestOn(title, options.exports.date.value_or(QDate::currentDate()),
+                   ReadClockTime(AsStringView(options.start)),
+                   options.exports.lengthMinutes.value_or(DefaultLengthMinutes(standings)));
 }
 
 // What ranking a run's phantom lines gave: the table's findings and the
@@ -687,13 +703,13 @@ RunTable RankRun(const Options& options, const Inputs& inputs, const GenerationR
                  const TaskList& taskList) {
   RunTable run;
   const std::string_view phantoms = report.result.text();
-  const Table table = ReadTable(phantoms, options.type, &taskList);
+  const PhantomTable table = ReadPhantomTable(phantoms, TableOptions(options, &taskList));
   FindingList found;
   PhantomLinesToProtocol toProtocol(
       {inputs.protocol.Text(), phantoms, &table.reading, report.phantomLines,
        ReadClockTime(AsStringView(options.start)), &taskList},
       found);
-  ReportTable(phantoms, table, toProtocol);
+  ReportPhantomTable(phantoms, table, toProtocol);
   run.unread = !table.reading.unread.empty();
   if (options.exports.Any() && !run.unread) {
     const std::string title = Title(options);
@@ -808,8 +824,8 @@ int RunOnPhantoms(const Options& options, Inputs& inputs, FindingPrinter& printe
     tasks = &taskList;
   }
   const std::string_view text = inputs.phantoms.Text();
-  const Table table = ReadTable(text, options.type, tasks);
-  ReportTable(text, table, sink);
+  const PhantomTable table = ReadPhantomTable(text, TableOptions(options, tasks));
+  ReportPhantomTable(text, table, sink);
   if (!table.reading.unread.empty()) return done(kExitInputRefused);
 
   std::vector<ExportOutput> outputs;

@@ -1,10 +1,8 @@
 #include "batch/exports.h"
 
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTime>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +15,6 @@
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
 #include "standings/exchange.h"
-#include "standings/table_findings.h"
 
 namespace wraithen {
 namespace {
@@ -185,48 +182,6 @@ std::optional<std::int64_t> ReadLengthOption(std::string_view text) {
   return length;
 }
 
-int UtcOffsetMinutes(const QDate& date, std::int64_t startSeconds) {
-  constexpr std::int64_t kDay = 86400;
-  std::int64_t days = startSeconds / kDay;
-  std::int64_t seconds = startSeconds % kDay;
-  if (seconds < 0) {
-    seconds += kDay;
-    --days;
-  }
-  const QDateTime at(date.addDays(days),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds * 1000)),
-                     Qt::LocalTime);
-  return at.isValid() ? at.offsetFromUtc() / 60 : 0;
-}
-
-ContestInfo MakeContest(const std::string& title, const QDate& date, std::int64_t startSeconds,
-                        std::int64_t lengthMinutes) {
-  ContestInfo contest;
-  contest.title = title;
-  contest.year = date.year();
-  contest.month = date.month();
-  contest.day = date.day();
-  contest.startSeconds = startSeconds;
-  contest.utcOffsetMinutes = UtcOffsetMinutes(date, startSeconds);
-  contest.lengthMinutes = lengthMinutes;
-  return contest;
-}
-
-Table ReadTable(std::string_view text, CompetitionType type, const TaskList* tasks) {
-  Table table;
-  table.reading = ReadPhantoms(text, type);
-  StandingsOptions options;
-  options.type = type == ctTeam ? ctTeam : ctIndividual;
-  options.tasks = tasks;
-  table.standings = BuildStandings(table.reading.phantoms, options);
-  return table;
-}
-
-void ReportTable(std::string_view text, const Table& table, FindingSink& sink) {
-  ReportUnreadPhantoms(table.reading, table.standings.type, sink);
-  CheckStandings(text, table.reading, table.standings, sink);
-}
-
 // --- findings about the run's phantom lines, against the protocol ---------------
 
 PhantomLinesToProtocol::PhantomLinesToProtocol(const ProtocolRun& run, FindingSink& next)
@@ -343,8 +298,9 @@ std::size_t PhantomLinesToProtocol::ProtocolColumn(std::size_t phantomLine, std:
 
 // --- the files -------------------------------------------------------------------
 
-Problem MakeExports(const ExportOptions& options, const Table& table, const ContestInfo& contest,
-                    FindingSink& sink, std::vector<ExportOutput>& outputs) {
+Problem MakeExports(const ExportOptions& options, const PhantomTable& table,
+                    const ContestInfo& contest, FindingSink& sink,
+                    std::vector<ExportOutput>& outputs) {
   const Standings& standings = table.standings;
   if (options.standingsPath) {
     const StandingsFormat format =

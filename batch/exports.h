@@ -22,6 +22,7 @@
 #include "generation/findings.h"
 #include "generation/task_list.h"
 #include "standings/phantom_reader.h"
+#include "standings/phantom_table.h"
 #include "standings/standings.h"
 #include "standings/writers.h"
 
@@ -51,6 +52,8 @@ struct ExportOptions {
   std::optional<QString> title;
   std::optional<QDate> date;
   std::optional<std::int64_t> lengthMinutes;
+  // Which result of a task an individual competition's table counts.
+  IndividualCount count = IndividualCount::kBest;
 
   bool Any() const { return standingsPath || ghostsPath || eventFeedPath; }
 };
@@ -85,30 +88,6 @@ struct OutputsAround {
 // H:MM (hours in up to nine digits, minutes 00 to 59), at least a minute, as
 // minutes; nothing otherwise.
 [[nodiscard]] std::optional<std::int64_t> ReadLengthOption(std::string_view text);
-
-// The system time zone's offset from UTC, in minutes, at `startSeconds` past
-// the midnight that begins `date` (a start past midnight falls on a later
-// day).
-[[nodiscard]] int UtcOffsetMinutes(const QDate& date, std::int64_t startSeconds);
-
-// The contest as the exports state it. `title` (UTF-8) must outlive it.
-[[nodiscard]] ContestInfo MakeContest(const std::string& title, const QDate& date,
-                                      std::int64_t startSeconds, std::int64_t lengthMinutes);
-
-// The phantom lines read back and ranked.
-struct Table {
-  PhantomReading reading;
-  Standings standings;
-};
-
-// Reads `text` (Windows-1251 phantom lines of the form of `type`) and ranks
-// them, with `tasks` naming the columns (nullptr: by number alone). The table
-// views `text`.
-[[nodiscard]] Table ReadTable(std::string_view text, CompetitionType type, const TaskList* tasks);
-
-// Every line of `text` that `table` could not read, as an error to `sink`,
-// then the table's warnings.
-void ReportTable(std::string_view text, const Table& table, FindingSink& sink);
 
 // What a run of the protocol wrote, to put a finding about its phantom lines
 // in the protocol line each came from.
@@ -162,8 +141,9 @@ struct ExportOutput {
 // The text of every export the options ask for, in the order of the options;
 // what each format could not hold as it stands goes to `sink`. A format that
 // refuses the contest gives the message to show.
-Problem MakeExports(const ExportOptions& options, const Table& table, const ContestInfo& contest,
-                    FindingSink& sink, std::vector<ExportOutput>& outputs);
+Problem MakeExports(const ExportOptions& options, const PhantomTable& table,
+                    const ContestInfo& contest, FindingSink& sink,
+                    std::vector<ExportOutput>& outputs);
 
 // Writes `bytes` to `out`; the reason when it fails: the system's, where
 // the stream's writing left one.

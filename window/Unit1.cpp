@@ -34,7 +34,6 @@
 #include "window/findings_texts.h"
 #include "window/frame.h"
 #include "window/icon.h"
-#include "window/phantom_findings.h"
 #include "window/push_button.h"
 #include "window/results_menu.h"
 #include "window/shown_findings.h"

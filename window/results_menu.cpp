@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 
 #include "generation/text_helpers.h"
 #include "io/byte_view.h"
+#include "io/contest_time.h"
 #include "io/cp1251.h"
 #include "io/phantom_files.h"
 #include "window/Unit1.h"
@@ -223,20 +223,9 @@ void ResultsMenu::ShowMessage(const QString& text) {
 
 ContestInfo ResultsMenu::Contest(const QDate& date, std::int64_t lengthMinutes,
                                  const std::string& title) const {
-  ContestInfo contest;
-  contest.title = title;
-  contest.year = date.year();
-  contest.month = date.month();
-  contest.day = date.day();
   // The start field read as Generate reads it.
   const QByteArray start = ToCp1251(form_.Time->text());
-  contest.startSeconds = ReadClockTime(AsStringView(start));
-  // The system's offset from UTC at the start, on that day.
-  const QDateTime startsAt = QDateTime(date, QTime(0, 0))
-                                 .addSecs(std::clamp<std::int64_t>(contest.startSeconds, 0, 86399));
-  contest.utcOffsetMinutes = startsAt.offsetFromUtc() / 60;
-  contest.lengthMinutes = lengthMinutes;
-  return contest;
+  return ContestOn(title, date, ReadClockTime(AsStringView(start)), lengthMinutes);
 }
 
 void ResultsMenu::SaveTable() {

@@ -7,7 +7,6 @@
 
 #include "io/byte_view.h"
 #include "io/cp1251.h"
-#include "window/phantom_findings.h"
 #include "window/results_texts.h"
 
 namespace wraithen {
@@ -36,10 +35,9 @@ std::shared_ptr<const StandingsTable> ReadStandingsTable(QByteArray phantomText,
   auto table = std::make_shared<StandingsTable>();
   table->text = std::move(phantomText);
   const std::string_view text = AsStringView(table->text);
-  table->reading = ReadPhantoms(text, type);
-  table->standings = BuildStandings(table->reading.phantoms, {type, count, tasks});
+  static_cast<PhantomTable&>(*table) = ReadPhantomTable(text, {type, count, tasks});
   FindingList found;
-  ReportTableFindings(text, table->reading, table->standings, type, found);
+  ReportPhantomTable(text, *table, found);
   table->findings = std::move(found.findings);
   return table;
 }

@@ -14,6 +14,7 @@
 #include "generation/findings.h"
 #include "generation/task_list.h"
 #include "standings/phantom_reader.h"
+#include "standings/phantom_table.h"
 #include "standings/standings.h"
 
 namespace wraithen {
@@ -21,15 +22,13 @@ namespace wraithen {
 // The phantom text read once: the reading, the standings and what the
 // reading found. The views of the reading and of the standings point into
 // `text`, so a table is never copied, only shared.
-struct StandingsTable {
+struct StandingsTable : PhantomTable {
   StandingsTable() = default;
   StandingsTable(const StandingsTable&) = delete;
   StandingsTable& operator=(const StandingsTable&) = delete;
 
   // The phantom text as Save writes it (Windows-1251).
   QByteArray text;
-  PhantomReading reading;
-  Standings standings;
   // The lines that are not phantom lines and what only the table shows, in
   // line order where they name one.
   std::vector<Finding> findings;

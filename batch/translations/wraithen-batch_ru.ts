@@ -315,5 +315,15 @@ was refused, 2 bad usage, an unreadable input file or a failed write.</source>
         <source>the message names the run&apos;s phantom lines, counted from 0: this protocol line gave phantom line %1 (a run writes them in reverse protocol order)</source>
         <translation>сообщение называет строки фантомов этого запуска, считая с нуля: эта строка протокола дала строку фантомов %1 (запуск пишет их в обратном порядке протокола)</translation>
     </message>
+    <message>
+        <source>which result of a task an individual competition&apos;s standings
+count: best (the default) or the last submission&apos;s</source>
+        <translation>какой результат задачи считает таблица личного соревнования:
+best — лучший (по умолчанию), last — последней посылки</translation>
+    </message>
+    <message>
+        <source>--count must be best or last, not %1</source>
+        <translation>--count должен быть best или last, а не %1</translation>
+    </message>
 </context>
 </TS>

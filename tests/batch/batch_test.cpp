@@ -503,6 +503,7 @@ TEST_F(BatchTest, PrintsHelp) {
       {"title", "[--title TEXT]"},
       {"date", "[--date YYYY-MM-DD]"},
       {"length", "[--length H:MM]"},
+      {"count", "[--count best|last]"},
       {"check", "[--check]"},
       {"column-unit", "[--column-unit display|byte]"},
       {"help", nullptr},

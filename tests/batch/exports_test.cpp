@@ -85,7 +85,8 @@ struct Written {
 
 Written WritersGive(const QByteArray& phantoms, CompetitionType type, const QByteArray* tasks,
                     const std::string& title, int year, int month, int day,
-                    std::optional<std::int64_t> length, std::int64_t startSeconds = 9 * 3600) {
+                    std::optional<std::int64_t> length, std::int64_t startSeconds = 9 * 3600,
+                    IndividualCount count = IndividualCount::kBest) {
   TaskList list;
   if (tasks) {
     EXPECT_FALSE(RebuildTaskList(list, SplitLines(AsStringView(*tasks))));
@@ -94,6 +95,7 @@ Written WritersGive(const QByteArray& phantoms, CompetitionType type, const QByt
   EXPECT_TRUE(reading.unread.empty());
   StandingsOptions options;
   options.type = type;
+  options.count = count;
   options.tasks = tasks ? &list : nullptr;
   const Standings standings = BuildStandings(reading.phantoms, options);
   ContestInfo contest;
@@ -225,6 +227,30 @@ TEST_F(ExportsTest, WritesEachFileAsTheWritersGiveIt) {
     EXPECT_TRUE(Text(ReadBytes(dir_.filePath(file))) == c.expected) << c.name;
     QFile::remove(dir_.filePath(file));
   }
+}
+
+// An individual table counts each task's best result, or with --count last
+// the last submission's: the first phantom line of a run, which the
+// generator writes in reverse protocol order.
+TEST_F(ExportsTest, CountsTheBestOrTheLastResult) {
+  const QByteArray phantoms =
+      "Ann_ZQ1,---,---,1,50\r\nAnn_ZQ1,---,---,1,80\r\nBob_ZQ2,---,---,1,60\r\n";
+  Write(dir_.filePath("individual.txt"), phantoms);
+  for (const auto& [count, word] :
+       {std::pair{IndividualCount::kBest, "best"}, std::pair{IndividualCount::kLast, "last"}}) {
+    const Written expected =
+        WritersGive(phantoms, ctIndividual, nullptr, "ZQ", 2026, 12, 17, 60, 9 * 3600, count);
+    const BatchRun run = RunWith({"--type", "individual", "--phantoms", Path("individual.txt"),
+                                  "--count", word, "--standings", Path("table.csv")});
+    EXPECT_EQ(run.status, kExitOk) << word << ": " << run.err;
+    EXPECT_TRUE(Text(ReadBytes(dir_.filePath("table.csv"))) == expected.csv) << word;
+  }
+  // The two counts rank the two participants the other way round.
+  const Written best = WritersGive(phantoms, ctIndividual, nullptr, "ZQ", 2026, 12, 17, 60);
+  const Written last = WritersGive(phantoms, ctIndividual, nullptr, "ZQ", 2026, 12, 17, 60,
+                                   9 * 3600, IndividualCount::kLast);
+  EXPECT_LT(best.csv.find("Ann_ZQ1"), best.csv.find("Bob_ZQ2"));
+  EXPECT_GT(last.csv.find("Ann_ZQ1"), last.csv.find("Bob_ZQ2"));
 }
 
 // Beside the exports, the phantom lines go where they always went: to
