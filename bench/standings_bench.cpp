@@ -123,7 +123,9 @@ BENCHMARK(BM_Standings)->Apply(Sizes);
 BENCHMARK(BM_StandingsModel)->Apply(Sizes);
 BENCHMARK(BM_ReadPhantoms)->Apply(Sizes);
 
-// The three files of the standings of 1,000,000 phantoms.
+// The three files of the standings of 1,000,000 phantoms by 1,000
+// participants. (With a participant for every phantom the page alone is some
+// 2.7 GB, a row of a hundred cells each: too large a file to time in a loop.)
 void BM_Writers(benchmark::State& state) {
   const Inputs& inputs = InputsOf(state);
   const PhantomReading reading = ReadPhantoms(inputs.phantoms, ctTeam);
@@ -147,7 +149,6 @@ void BM_Writers(benchmark::State& state) {
 BENCHMARK(BM_Writers)
     ->ArgNames({"lines", "participants"})
     ->Args({1'000'000, 1'000})
-    ->Args({1'000'000, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
