@@ -228,7 +228,7 @@ bool ReadExact(std::string_view line, bool team, Phantom& phantom) {
 }
 
 // How many LF bytes `text` holds. Counted in blocks of 32 bytes, a loop the
-// compiler turns into vector compares: three to four times as quick as
+// compiler turns into vector compares: about four times as quick as
 // std::count on a phantom text, where that pass was a third of the reading.
 std::size_t CountLineFeeds(std::string_view text) {
   constexpr std::size_t kBlock = 32;

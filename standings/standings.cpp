@@ -405,11 +405,11 @@ struct CellState {
   std::uint32_t chosen = kNone;
 };
 
-// Fills the cells, the rows' figures, the submissions' attempts and
-// Standings::cellSubmissions from a table of every participant's cell in
-// every column, as the submissions were taken in time order (`cellOf`: each
-// one's place in the table). The table's rows stand in participant order
-// and its cells by column, as Standings::cells does.
+// Fills the cells, the rows' figures and Standings::cellSubmissions from a
+// table of every participant's cell in every column, as the pass over the
+// submissions in time order left it (`cellOf`: each submission's place in
+// the table). The table's rows stand in participant order and its cells by
+// column, as Standings::cells does.
 void LayOutCells(Standings& s, std::vector<CellState>& table, const std::vector<std::int64_t>& best,
                  const std::vector<std::uint32_t>& cellOf, std::vector<Row>& rows) {
   const bool team = s.type == ctTeam;
@@ -593,7 +593,8 @@ Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptio
   // cache: each submission's attempt and its cell's results come in the one
   // pass in time order. With more (about a participant for every
   // submission), each participant's submissions are gathered afterwards.
-  const bool table = participantCount * columns <= 2 * n;
+  const bool table = participantCount * columns <= 2 * n &&
+                     participantCount * columns <= std::numeric_limits<std::uint32_t>::max();
   std::vector<CellState> cellTable(table ? participantCount * columns : 0);
   std::vector<std::int64_t> best(table && !team ? participantCount * columns : 0);
   std::vector<std::uint32_t> cellOf(table ? n : 0);
