@@ -1,7 +1,10 @@
 // Speed of the exchange formats' writers on the phantoms of a realistic
-// protocol (as bench/protocol_maker.h makes them: a hundred tasks, 300
-// teams, five hours), beside the generation of those phantoms from the protocol,
-// all in one process so that bench/run.sh compares figures of one run.
+// protocol (bench/protocol_maker.h: a hundred tasks, five hours), beside the
+// generation of those phantoms from the protocol, all in one process so that
+// bench/run.sh compares figures of one run. Each benchmark takes the number
+// of submissions and of participants: 1,000 participants is a large real
+// contest (bench/run.sh's targets), 0 a participant for every submission
+// (the worst case, for information).
 //   BM_Generation       the protocol's phantom text (as BM_GeneratePhantoms)
 //   BM_GymGhosts        the Gym ghosts from the standings model
 //   BM_EventFeed        the ICPC event feed from the standings model
@@ -10,10 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
-#include <random>
 #include <string>
+#include <utility>
 
 #include "bench/protocol_maker.h"
 #include "generation/phantom_generator.h"
@@ -29,45 +34,24 @@ struct Protocol {
   std::string phantoms;
 };
 
-// bench::ProtocolText with each line's first field the team's number, as a
-// judging system prints it (there it is the line's own number), so that the
-// phantoms' names, which carry it, are a few hundred teams' and not a
-// million participants'.
-std::string TeamProtocolText(std::size_t lines) {
-  const auto names = bench::TaskNames();
-  std::mt19937 random(7);
-  std::string text;
-  text.reserve(lines * 140);
-  for (std::size_t i = 0; i < lines; ++i) {
-    const auto team = static_cast<unsigned>(random() % 300);
-    const auto seconds = static_cast<unsigned>(random() % (5 * 3600));
-    char time[16];
-    std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-    const bool ok = random() % 3 == 0;
-    text += std::to_string(team) + " " + time + " " + std::to_string(team) + " 1 Team" +
-            std::to_string(team) + " (" + test::kMarker + "C++ 17) " +
-            names[random() % names.size()] + " " + std::to_string(random() % 101) + " " +
-            (ok ? test::kAllTests : bench::kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
-  }
-  return text;
-}
-
-// The protocol of `lines` lines and its phantom text, made once per size.
-const Protocol& ProtocolOf(std::size_t lines) {
-  static std::size_t madeFor = 0;
-  static Protocol protocol;
-  if (madeFor == lines) return protocol;
-  madeFor = lines;
-  protocol.text = TeamProtocolText(lines);
+// The protocol of `lines` lines by `participants` participants and its
+// phantom text, made once for each pair.
+const Protocol& ProtocolOf(const benchmark::State& state) {
+  static std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<Protocol>> made;
+  auto& protocol = made[{state.range(0), state.range(1)}];
+  if (protocol) return *protocol;
+  protocol = std::make_unique<Protocol>();
+  protocol->text = bench::ProtocolText(static_cast<std::size_t>(state.range(0)), 100,
+                                       static_cast<unsigned>(state.range(1)));
   const std::string taskText = bench::TaskText(bench::TaskNames());
-  (void)RebuildTaskList(protocol.tasks, SplitLines(taskText));
-  const std::size_t size = MaxPhantomTextSize(protocol.text.size());
+  (void)RebuildTaskList(protocol->tasks, SplitLines(taskText));
+  const std::size_t size = MaxPhantomTextSize(protocol->text.size());
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
   const GenerationResult result =
-      GeneratePhantoms({buffer.get(), size}, protocol.text, "09:00", ctTeam, protocol.tasks);
-  protocol.phantoms = std::string(result.text());
-  return protocol;
+      GeneratePhantoms({buffer.get(), size}, protocol->text, "09:00", ctTeam, protocol->tasks);
+  if (result.failure()) std::abort();
+  protocol->phantoms = std::string(result.text());
+  return *protocol;
 }
 
 ContestInfo Contest() {
@@ -83,7 +67,7 @@ ContestInfo Contest() {
 }
 
 void BM_Generation(benchmark::State& state) {
-  const Protocol& protocol = ProtocolOf(static_cast<std::size_t>(state.range(0)));
+  const Protocol& protocol = ProtocolOf(state);
   TaskList tasks;
   const std::string taskText = bench::TaskText(bench::TaskNames());
   const auto taskLines = SplitLines(taskText);
@@ -104,7 +88,7 @@ using Writer = ExchangeRefusal (*)(const Standings&, const ContestInfo&, std::st
                                    FindingSink&);
 
 void Write(benchmark::State& state, Writer writer) {
-  const Protocol& protocol = ProtocolOf(static_cast<std::size_t>(state.range(0)));
+  const Protocol& protocol = ProtocolOf(state);
   const PhantomReading reading = ReadPhantoms(protocol.phantoms, ctTeam);
   const Standings standings =
       BuildStandings(reading.phantoms, {ctTeam, IndividualCount::kBest, &protocol.tasks});
@@ -131,7 +115,7 @@ void Write(benchmark::State& state, Writer writer) {
 }
 
 void WriteFromPhantoms(benchmark::State& state, Writer writer) {
-  const Protocol& protocol = ProtocolOf(static_cast<std::size_t>(state.range(0)));
+  const Protocol& protocol = ProtocolOf(state);
   const ContestInfo contest = Contest();
   for (auto _ : state) {
     const PhantomReading reading = ReadPhantoms(protocol.phantoms, ctTeam);
@@ -157,11 +141,18 @@ void BM_EventFeedFromPhantoms(benchmark::State& state) {
   WriteFromPhantoms(state, &WriteEventFeed);
 }
 
-BENCHMARK(BM_Generation)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GymGhosts)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventFeed)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GymGhostsFromPhantoms)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventFeedFromPhantoms)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Submissions and participants: 1,000,000 by 1,000 participants, and
+// 1,000,000 each a participant of its own.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"lines", "participants"});
+  b->Args({1'000'000, 1'000})->Args({1'000'000, 0});
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Generation)->Apply(Sizes);
+BENCHMARK(BM_GymGhosts)->Apply(Sizes);
+BENCHMARK(BM_EventFeed)->Apply(Sizes);
+BENCHMARK(BM_GymGhostsFromPhantoms)->Apply(Sizes);
+BENCHMARK(BM_EventFeedFromPhantoms)->Apply(Sizes);
 
 }  // namespace
 }  // namespace wraithen

@@ -1,9 +1,10 @@
 // Makes realistic protocols and task lists for the benchmarks: a hundred
 // tasks with names of one to three words, and submissions spread over five
-// hours by a few hundred teams.
+// hours by a few hundred teams (or as many participants as asked for).
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,23 +37,30 @@ inline std::string TaskText(const std::vector<std::string>& names) {
   return text;
 }
 
-// `lines` protocol lines with CR LF, all readable against TaskNames(tasks).
-inline std::string ProtocolText(std::size_t lines, int tasks = 100) {
+// `lines` protocol lines with CR LF, all readable against TaskNames(tasks),
+// each by one of a few hundred teams ("Team7") at a random time of five
+// hours. The first field, which the phantom's name carries after the marker,
+// is by default the line's own number, so that every line is a participant
+// of its own (the standings' worst case; the batch figures are measured on
+// it). With `participants` above 0 the line's team is one of that many and
+// the first field its number, as in a real contest ("Sidorova_ZQ21" on each
+// of her lines): every team's phantoms are then one participant.
+inline std::string ProtocolText(std::size_t lines, int tasks = 100, unsigned participants = 0) {
   const auto names = TaskNames(tasks);
   std::mt19937 random(7);
   std::string text;
   text.reserve(lines * 140);
   for (std::size_t i = 0; i < lines; ++i) {
-    const auto team = static_cast<unsigned>(random() % 300);
+    const auto team = static_cast<unsigned>(random() % (participants > 0 ? participants : 300));
     const auto seconds = static_cast<unsigned>(random() % (5 * 3600));
     char time[16];
     std::snprintf(time, sizeof time, "%02u:%02u:%02u", 9 + seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     const bool ok = random() % 3 == 0;
-    text += std::to_string(100000 + i) + " " + time + " " + std::to_string(team) + " 1 Team" +
-            std::to_string(team) + " (" + test::kMarker + "C++ 17) " +
-            names[random() % names.size()] + " " + std::to_string(random() % 101) + " " +
-            (ok ? test::kAllTests : kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
+    text += std::to_string(participants > 0 ? team : 100000 + i) + " " + time + " " +
+            std::to_string(team) + " 1 Team" + std::to_string(team) + " (" + test::kMarker +
+            "C++ 17) " + names[random() % names.size()] + " " + std::to_string(random() % 101) +
+            " " + (ok ? test::kAllTests : kWrongAnswer + std::to_string(random() % 50)) + "\r\n";
   }
   return text;
 }

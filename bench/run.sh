@@ -16,20 +16,26 @@
 #   - the window's Generate on 100,000 lines (offscreen) beside the floor,
 #     what the text fields themselves cost for the same work, each timed in a
 #     process of its own so that neither reuses memory the other freed;
-#   - the standings of 1,000,000 phantom lines (the team phantoms of
-#     make_protocol's protocol, read back and ranked) beside the generation
-#     of those lines, in one process (`bench/standings_bench`);
+#   - the standings of 1,000,000 phantom lines by 1,000 participants (the
+#     team phantoms of make_protocol's protocol, read back, ranked and
+#     checked for the table's findings) beside the generation of those
+#     lines, in one process (`bench/standings_bench`); for information, a
+#     participant for every line (the worst case), and whole processes
+#     (`bench/standings_run` beside `batch_floor`);
 #   - the window's Generate on 50 MB of lines that cannot be read (each
 #     "Программирование - " with an en dash, a near miss that every line is
 #     explained by), with its busy cursor;
 #   - the table window over 100,000 phantoms (offscreen): opened, scrolled,
 #     and read again after an edit, with the longest turn of the event loop;
 #   - the batch command's `--phantoms FILE --standings out.json` on
-#     1,000,000 phantom lines of 300 teams beside its generation of the same
+#     1,000,000 phantom lines of 1,000 participants beside its generation of the same
 #     protocol, whole processes;
 # the Google Benchmark suites of the logic and of the Windows-1251
 # boundary; and the exchange formats (Gym ghosts, ICPC event feed) of
-# 1,000,000 submissions beside the generation of their phantoms.
+# 1,000,000 submissions by 1,000 participants beside the generation of their
+# phantoms, the writer alone and its whole road from the phantom text.
+# The benchmarks that are compared in one process run their repetitions
+# interleaved at random, and each keeps its fastest.
 # Commands that are compared run interleaved, round after round, and each
 # keeps its fastest round; a ratio compares figures of the same script run.
 #   WRAITHEN_BENCH_BUILD  build folder (default: wraithen-build-bench in TMPDIR)
@@ -45,7 +51,7 @@ source "$root/scripts/deps.sh"
 install_deps "${WRAITHEN_CHECK_PACKAGES[@]}" mawk
 
 (cd "$root" && cmake --preset bench -B "$build" > /dev/null)
-cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench standings_bench formats_bench table_window_bench > /dev/null
+cmake --build "$build" -j"$(nproc)" --target wraithen-batch make_protocol generation_bench window_bench batch_floor cp1251_bench standings_bench standings_run formats_bench table_window_bench > /dev/null
 batch="$build/batch/wraithen-batch"
 make_protocol="$build/bench/make_protocol"
 
@@ -188,28 +194,45 @@ awk '$1 == "BM_GeneratePhantoms/100000" {g = $4} $1 == "BM_RunGeneration/100000"
      END {if (g > 0) printf "information: RunGeneration on 100,000 lines takes %.2f x GeneratePhantoms (processor time)\n", r / g}' "$work/logic"
 
 echo
-echo "== standings of 1,000,000 phantom lines beside the generation of those lines (processor"
-echo "   time, fastest of $rounds repetitions in one process)"
-"$build/bench/standings_bench" --benchmark_min_time=1 --benchmark_repetitions="$rounds" \
-  --benchmark_filter='BM_Generation/1000000|BM_Standings/1000000|BM_StandingsModel|BM_StandingsOfTeams' \
-  > "$work/standings"
+echo "== standings of 1,000,000 phantom lines by 1,000 participants beside the generation of"
+echo "   those lines (processor time, fastest of $rounds repetitions in one process, interleaved)"
+"$build/bench/standings_bench" --benchmark_min_time=0.5 --benchmark_repetitions="$rounds" \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_filter='BM_(Generation|Standings|StandingsModel)/lines:1000000/' > "$work/standings"
 # The fastest repetition of each, aggregates left out.
-fastest() { awk -v name="$1" '$1 == name && (best == "" || $4 < best) {best = $4} END {print best}' "$work/standings"; }
-generation=$(fastest BM_Generation/1000000)
-model=$(fastest BM_StandingsModel/1000000)
-checked=$(fastest BM_Standings/1000000)
-teams=$(fastest BM_StandingsOfTeams/1000000)
-echo "generation ${generation} ms, standings ${model} ms"
-echo "target standings (read back and ranked) <= 1.5 x generation: $(ratio "$model" "$generation") x, $(verdict "$model <= 1.5 * $generation")"
-echo "information (no target): with the table's findings ${checked} ms ($(ratio "$checked" "$generation") x); the same phantoms as 300 teams (each name cut after _ZQ), ranked and checked, ${teams} ms ($(ratio "$teams" "$generation") x)"
+fastest() { awk -v name="$1" '$1 == name && (best == "" || $4 < best) {best = $4} END {print best}' "$2"; }
+realistic=lines:1000000/participants:1000 everyone=lines:1000000/participants:0
+generation=$(fastest "BM_Generation/$realistic" "$work/standings")
+checked=$(fastest "BM_Standings/$realistic" "$work/standings")
+model=$(fastest "BM_StandingsModel/$realistic" "$work/standings")
+generation_all=$(fastest "BM_Generation/$everyone" "$work/standings")
+checked_all=$(fastest "BM_Standings/$everyone" "$work/standings")
+model_all=$(fastest "BM_StandingsModel/$everyone" "$work/standings")
+echo "generation ${generation} ms, standings with the table's findings ${checked} ms"
+echo "target standings (read back, ranked and checked) <= 1.5 x generation: $(ratio "$checked" "$generation") x, $(verdict "$checked <= 1.5 * $generation")"
+echo "information (no target): read back and ranked alone ${model} ms ($(ratio "$model" "$generation") x); a participant for every line, checked ${checked_all} ms ($(ratio "$checked_all" "$generation_all") x its generation's ${generation_all} ms), ranked alone ${model_all} ms ($(ratio "$model_all" "$generation_all") x)"
+
+echo
+echo "== the same as whole processes, each on fresh memory: the standings of the phantom file"
+echo "   (bench/standings_run) and the Gym ghosts and event feed from it, beside the generation"
+echo "   of that file (batch_floor); $rounds rounds"
+"$make_protocol" 1000000 "$work/p1m-1k.txt" "$work/tasks.txt" 100 1000
+floor_on "$work/tasks.txt" "$work/p1m-1k.txt" > "$work/phantoms1m-1k.txt"
+run_on() { "$build/bench/standings_run" "$@" "$work/tasks.txt" "$work/phantoms1m-1k.txt"; }
+floor_best="" run_best="" gym_best="" feed_best=""
+for _ in $(seq "$rounds"); do
+  t=$(seconds floor_on "$work/tasks.txt" "$work/p1m-1k.txt"); if [ -z "$floor_best" ] || smaller "$t" "$floor_best"; then floor_best=$t; fi
+  t=$(seconds run_on); if [ -z "$run_best" ] || smaller "$t" "$run_best"; then run_best=$t; fi
+  t=$(seconds run_on --gym); if [ -z "$gym_best" ] || smaller "$t" "$gym_best"; then gym_best=$t; fi
+  t=$(seconds run_on --feed); if [ -z "$feed_best" ] || smaller "$t" "$feed_best"; then feed_best=$t; fi
+done
+echo "information (no target): generation ${floor_best} s; standings, checked ${run_best} s ($(ratio "$run_best" "$floor_best") x), Gym ghosts ${gym_best} s ($(ratio "$gym_best" "$floor_best") x), event feed ${feed_best} s ($(ratio "$feed_best" "$floor_best") x)"
 
 echo
 echo "== batch command's standings of 1,000,000 phantom lines (--phantoms FILE --standings out.json)"
 echo "   beside its generation of the same protocol (--output), whole processes; $rounds rounds"
-# make_protocol's first field numbers the line, which would make every
-# phantom a participant of its own; here it is the team's number, as in a
-# real protocol, so the lines come from 300 teams.
-sed -E 's/^[0-9]+ ([^ ]+) ([0-9]+) /\2 \1 \2 /' "$work/p1m.txt" > "$work/p1m-teams.txt"
+# A contest's size, as the standings rows above: 1,000 participants.
+"$make_protocol" 1000000 "$work/p1m-teams.txt" "$work/tasks.txt" 100 1000
 batch_on "$work/tasks.txt" "$work/p1m-teams.txt" > "$work/phantoms1m.txt" 2> /dev/null
 mkdir -p "$work/generated"
 generate_on() { "$batch" --type team --tasks "$work/tasks.txt" --protocol "$1" --output "$work/generated/phantoms.txt"; }
@@ -227,15 +250,23 @@ echo "== Windows-1251 boundary on 10 MB"
 "$build/bench/cp1251_bench" --benchmark_min_time=1
 
 echo
-echo "== exchange formats of 1,000,000 submissions (300 teams, 100 tasks) beside the generation"
-echo "   of their phantoms from the protocol, in one process (processor time)"
-"$build/bench/formats_bench" --benchmark_min_time=2 | tee "$work/formats"
+echo "== exchange formats of 1,000,000 submissions by 1,000 participants (100 tasks) beside the"
+echo "   generation of their phantoms from the protocol (processor time, fastest of $rounds"
+echo "   repetitions in one process, interleaved)"
+"$build/bench/formats_bench" --benchmark_min_time=0.5 --benchmark_repetitions="$rounds" \
+  --benchmark_enable_random_interleaving=true > "$work/formats"
+generation=$(fastest "BM_Generation/$realistic" "$work/formats")
+generation_all=$(fastest "BM_Generation/$everyone" "$work/formats")
+echo "generation ${generation} ms"
 for format in GymGhosts EventFeed; do
-  awk -v f="$format" '$1 == "BM_Generation/1000000" {g = $4} $1 == "BM_" f "/1000000" {w = $4}
-    $1 == "BM_" f "FromPhantoms/1000000" {p = $4}
-    END {
-      if (g <= 0 || w <= 0) {print "no figures for " f; exit 1}
-      printf "target %s from the standings <= 1.5 x generation: %.2f x, %s\n", f, w / g, (w <= 1.5 * g ? "met" : "MISSED")
-      printf "information: %s from the phantom text (reading, standings, writing): %.2f x generation\n", f, p / g
-    }' "$work/formats"
+  writer=$(fastest "BM_$format/$realistic" "$work/formats")
+  road=$(fastest "BM_${format}FromPhantoms/$realistic" "$work/formats")
+  road_all=$(fastest "BM_${format}FromPhantoms/$everyone" "$work/formats")
+  if [ -z "$writer" ] || [ -z "$road" ]; then
+    echo "no figures for $format" >&2
+    exit 1
+  fi
+  echo "target $format from the phantom text (read, ranked, written) <= 1.5 x generation: ${road} ms, $(ratio "$road" "$generation") x, $(verdict "$road <= 1.5 * $generation")"
+  echo "target $format from the standings model (the writer alone) <= 1.5 x generation: ${writer} ms, $(ratio "$writer" "$generation") x, $(verdict "$writer <= 1.5 * $generation")"
+  echo "information (no target): $format from the phantom text of a participant for every submission ${road_all} ms, $(ratio "$road_all" "$generation_all") x its generation"
 done

@@ -106,12 +106,30 @@ struct GymChanges {
   bool Any() const { return quote || lineBreak || control || comma || invalid; }
 };
 
-bool IsLineBreak(char32_t c) {
+constexpr bool IsLineBreak(char32_t c) {
   return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x2028 ||
          c == 0x2029;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+constexpr bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
+// The Windows-1251 bytes that the Gym takes as they stand in a quoted text:
+// none of them changes there (see GymText).
+constexpr std::array<bool, 256> kGymAsItStands = [] {
+  std::array<bool, 256> takes{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char32_t c = cp1251::kDecode[b];
+    takes[b] = c != '"' && !IsLineBreak(c) && !IsControl(c);
+  }
+  return takes;
+}();
+
+bool GymTakesAsItStands(std::string_view text) {
+  for (const char byte : text) {
+    if (!kGymAsItStands[static_cast<unsigned char>(byte)]) return false;
+  }
+  return true;
+}
 
 // Writes the Gym's form of one text's characters into `out` (UTF-8) and
 // `shown` (Windows-1251, for the message), noting what changed. `commas`: the
@@ -368,6 +386,19 @@ bool AppendJsonUtf8(std::string& out, std::string_view text) {
   return invalid;
 }
 
+// Asks for the name of the participant a few after `p` to be read ahead:
+// the names of a large field lie far apart in the phantom text.
+void ReadNameAhead(const Standings& standings, std::size_t p) {
+  constexpr std::size_t kAhead = 8;
+#if defined(__GNUC__) || defined(__clang__)
+  if (p + kAhead < standings.participants.size())
+    __builtin_prefetch(standings.participants[p + kAhead].name.data());
+#else
+  (void)standings;
+  (void)p;
+#endif
+}
+
 // Copies into a buffer sized for what is put: a literal with its size known
 // at compile time, or a short text.
 template <std::size_t N>
@@ -431,23 +462,38 @@ ExchangeRefusal WriteGymGhosts(const Standings& standings, const ContestInfo& co
     text += ",20,0\n";
   }
 
-  // Each participant's first phantom line, for the finding of a changed name.
-  std::vector<std::size_t> firstLine(standings.participants.size(), 0);
-  std::vector<bool> seen(standings.participants.size(), false);
-  for (const Submission& submission : standings.submissions) {
-    if (seen[submission.participant]) continue;
-    seen[submission.participant] = true;
-    firstLine[submission.participant] = submission.line;
-  }
+  // Each participant's first phantom line, for the finding of a changed name,
+  // found once a name has changed.
+  std::vector<std::size_t> firstLine;
+  const auto firstLineOf = [&](std::size_t participant) {
+    if (firstLine.empty()) {
+      firstLine.assign(standings.participants.size(), 0);
+      std::vector<bool> seen(standings.participants.size(), false);
+      for (const Submission& submission : standings.submissions) {
+        if (seen[submission.participant]) continue;
+        seen[submission.participant] = true;
+        firstLine[submission.participant] = submission.line;
+      }
+    }
+    return firstLine[participant];
+  };
   for (std::size_t p = 0; p < standings.participants.size(); ++p) {
+    ReadNameAhead(standings, p);
     text += "@t ";
     AppendNumber(text, static_cast<std::int64_t>(p + 1));
     text += ",0,1,\"";
+    // Nearly every name stands as it is: its bytes go straight through the
+    // code page's table, with nothing to report.
+    if (GymTakesAsItStands(standings.participants[p].name)) {
+      text_out::AppendCp1251(text, standings.participants[p].name, text_out::Escape::kNone);
+      text += "\"\n";
+      continue;
+    }
     GymText name(text, false);
     name.PutCp1251(standings.participants[p].name);
     if (name.changes().Any()) {
       Finding finding = TextChanged(Fill(kGymName, {name.shown(), ChangesClause(name.changes())}));
-      finding.notes.emplace_back(Cp1251(kNameLine), 0, firstLine[p]);
+      finding.notes.emplace_back(Cp1251(kNameLine), 0, firstLineOf(p));
       changed.push_back(std::move(finding));
     }
     text += "\"\n";
@@ -542,6 +588,7 @@ ExchangeRefusal WriteEventFeed(const Standings& standings, const ContestInfo& co
   std::vector<std::string> teamIds;
   teamIds.reserve(standings.participants.size());
   for (std::size_t p = 0; p < standings.participants.size(); ++p) {
+    ReadNameAhead(standings, p);
     std::string id;
     AppendNumber(id, static_cast<std::int64_t>(p + 1));
     text += R"({"type":"teams","id":")";

@@ -159,14 +159,97 @@ std::optional<Break> ReadLine(std::string_view line, bool team, Phantom& phantom
   return std::nullopt;
 }
 
+// Reads one line of the exact form the generator writes, which nearly every
+// line of a phantom text is: a team line's time with two hour digits, a
+// name, ",---,---,", a task number, the verdict and at most
+// kMaxResultDigits result digits, each field checked where it must stand
+// instead of found by its commas. False sends the line to ReadLine, which
+// reads it the same way when it is a phantom line and says where it breaks
+// when it is not.
+bool ReadExact(std::string_view line, bool team, Phantom& phantom) {
+  const char* const c = line.data();
+  const std::size_t size = line.size();
+  std::size_t start = 0;
+  if (team) {
+    if (size < 9 || !IsDigit(c[0]) || !IsDigit(c[1]) || c[2] != ':' || c[3] < '0' || c[3] > '5' ||
+        !IsDigit(c[4]) || c[5] != ':' || c[6] < '0' || c[6] > '5' || !IsDigit(c[7]) || c[8] != ',')
+      return false;
+    phantom.time = ((c[0] - '0') * 10 + (c[1] - '0')) * 3600 +
+                   ((c[3] - '0') * 10 + (c[4] - '0')) * 60 + (c[6] - '0') * 10 + (c[7] - '0');
+    start = 9;
+  } else {
+    phantom.time = 0;
+  }
+  // The result, from the line's end back to its comma.
+  std::size_t at = size;
+  std::int64_t value = 0, scale = 1;
+  while (at > start && IsDigit(c[at - 1])) {
+    if (size - at == kMaxResultDigits) return false;
+    --at;
+    value += (c[at] - '0') * scale;
+    scale *= 10;
+  }
+  const std::size_t resultFrom = at;
+  if (at == start || c[--at] != ',') return false;
+  // The verdict, "Ok" or "Bad", and its comma.
+  if (team) {
+    if (at >= start + 3 && c[at - 2] == 'O' && c[at - 1] == 'k' && c[at - 3] == ',') {
+      phantom.ok = true;
+      at -= 3;
+    } else if (at >= start + 4 && c[at - 3] == 'B' && c[at - 2] == 'a' && c[at - 1] == 'd' &&
+               c[at - 4] == ',') {
+      phantom.ok = false;
+      at -= 4;
+    } else {
+      return false;
+    }
+  } else {
+    phantom.ok = false;
+  }
+  // The task: one to three digits, no leading zero, within the capacity.
+  int task = 0, taskScale = 1;
+  const std::size_t taskTo = at;
+  while (at > start && IsDigit(c[at - 1]) && taskTo - at < 3) {
+    --at;
+    task += (c[at] - '0') * taskScale;
+    taskScale *= 10;
+  }
+  if (at == taskTo || c[at] == '0' || task > kTaskCapacity) return false;
+  // ",---,---," and a name before it.
+  constexpr std::string_view kDashes = ",---,---,";
+  if (at < start + 1 + kDashes.size() ||
+      line.substr(at - kDashes.size(), kDashes.size()) != kDashes)
+    return false;
+  phantom.name = line.substr(start, at - kDashes.size() - start);
+  phantom.task = task;
+  phantom.result = line.substr(resultFrom);
+  phantom.score = value;
+  return true;
+}
+
+// How many LF bytes `text` holds. Counted in blocks of 32 bytes, a loop the
+// compiler turns into vector compares: about four times as quick as
+// std::count on a phantom text, where that pass was a third of the reading.
+std::size_t CountLineFeeds(std::string_view text) {
+  constexpr std::size_t kBlock = 32;
+  const char* const p = text.data();
+  std::size_t count = 0, i = 0;
+  for (; text.size() - i >= kBlock; i += kBlock) {
+    unsigned inBlock = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) inBlock += p[i + j] == '\n' ? 1u : 0u;
+    count += inBlock;
+  }
+  for (; i < text.size(); ++i) count += p[i] == '\n' ? 1u : 0u;
+  return count;
+}
+
 }  // namespace
 
 PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
   const bool team = type == ctTeam;
   PhantomReading reading;
   // Room for a line per break, counted in one quick pass.
-  reading.phantoms.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                           1);
+  reading.phantoms.reserve(CountLineFeeds(text) + 1);
   const char* const end = text.data() + text.size();
   LineCursor cursor(text);
   std::string_view line;
@@ -176,6 +259,11 @@ PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
     const char* const lineEnd = line.data() + line.size();
     if (line.size() == kMaxLineLength && lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') {
       reading.unread.push_back({index, kMaxLineLength + 1, PhantomFault::kTooLong, false});
+      continue;
+    }
+    if (ReadExact(line, team, phantom)) {
+      phantom.line = index;
+      reading.phantoms.push_back(phantom);
       continue;
     }
     const auto broken = ReadLine(line, team, phantom);

@@ -69,8 +69,14 @@ std::uint64_t HashName(std::string_view name) {
     hash = (std::rotl(hash, 5) ^ word) * kMix;
   }
   if (i < name.size()) {
+    // The last eight bytes, overlapping the words before, when there are
+    // eight: a copy of a fixed size is one load.
     std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + i, name.size() - i);
+    if (name.size() >= 8) {
+      std::memcpy(&word, name.data() + name.size() - 8, 8);
+    } else {
+      std::memcpy(&word, name.data() + i, name.size() - i);
+    }
     hash = (std::rotl(hash, 5) ^ word) * kMix;
   }
   return (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9u;
@@ -161,12 +167,32 @@ void RadixSort(std::vector<Item>& items, unsigned bits, KeyOf keyOf) {
 
 // The positions of `phantoms` in time order: by time, and at equal times the
 // later line first. Individual phantoms all have time 0, so their order is
-// the reverse of the lines'.
-std::vector<std::uint32_t> TimeOrder(std::span<const Phantom> phantoms) {
+// the reverse of the lines'. `times` holds each phantom's time when every
+// one is below 2^32, else it is empty.
+std::vector<std::uint32_t> TimeOrder(std::span<const Phantom> phantoms,
+                                     const std::vector<std::uint32_t>& times) {
   const std::size_t n = phantoms.size();
   std::vector<std::uint32_t> order(n);
   // Later lines first: the phantoms in reverse, then a sort that keeps
-  // equal times in that order.
+  // equal times in that order. A phantom text of one run is in that order
+  // already, its times falling line by line.
+  if (!times.empty() && std::is_sorted(times.rbegin(), times.rend())) {
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(n - 1 - k);
+    return order;
+  }
+  if (!times.empty()) {
+    // Times span a contest's seconds, far fewer than the submissions of a
+    // large one: counted out in one pass, the later line first at each time.
+    const std::uint32_t latest = *std::max_element(times.begin(), times.end());
+    if (latest <= 2 * n + (std::size_t{1} << 16)) {
+      std::vector<std::uint32_t> next(std::size_t{latest} + 1, 0);
+      for (const std::uint32_t time : times) ++next[time];
+      std::uint32_t total = 0;
+      for (std::uint32_t& count : next) total += std::exchange(count, total);
+      for (std::size_t k = n; k-- > 0;) order[next[times[k]]++] = static_cast<std::uint32_t>(k);
+      return order;
+    }
+  }
   for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(n - 1 - k);
   const auto earlier = [&](std::uint32_t a, std::uint32_t b) {
     return phantoms[a].time < phantoms[b].time;
@@ -366,69 +392,77 @@ std::span<const std::uint32_t> Standings::SubmissionsOf(const Cell& cell) const 
   return std::span<const std::uint32_t>(cellSubmissions).subspan(cell.first, cell.submissions);
 }
 
-Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptions& options) {
-  Standings s;
-  const bool team = options.type == ctTeam;
-  s.type = team ? ctTeam : ctIndividual;
-  s.count = options.count;
-  std::array<std::uint32_t, kTaskCapacity + 1> columnOf{};
-  s.columns = Columns(phantoms, options.tasks, columnOf);
-  const std::size_t n = phantoms.size();
-  if (n == 0) return s;
+namespace {
 
-  // The names numbered in line order, each one's slot read a few names
-  // ahead; numbered anew below in time order.
-  NameTable names;
-  std::vector<std::uint32_t> nameOf(n);
-  {
-    std::array<std::uint64_t, kAhead> hashes{};
-    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) {
-      hashes[k] = HashName(phantoms[k].name);
-      names.ReadAheadFor(hashes[k]);
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-      nameOf[k] = names.Intern(phantoms[k].name, hashes[k % kAhead]);
-      if (k + kAhead < n) {
-        hashes[k % kAhead] = HashName(phantoms[k + kAhead].name);
-        names.ReadAheadFor(hashes[k % kAhead]);
+// A participant's cell during the pass in time order, when every
+// participant and column has one (see BuildStandings).
+struct CellState {
+  // Its submissions so far; once the cells are laid out, where its next
+  // submission goes in Standings::cellSubmissions.
+  std::uint32_t submissions = 0;
+  // Team: the submission of its first Ok, kNone before it. Individual: the
+  // counted submission.
+  std::uint32_t chosen = kNone;
+};
+
+// Fills the cells, the rows' figures and Standings::cellSubmissions from a
+// table of every participant's cell in every column, as the pass over the
+// submissions in time order left it (`cellOf`: each submission's place in
+// the table). The table's rows stand in participant order and its cells by
+// column, as Standings::cells does.
+void LayOutCells(Standings& s, std::vector<CellState>& table, const std::vector<std::int64_t>& best,
+                 const std::vector<std::uint32_t>& cellOf, std::vector<Row>& rows) {
+  const bool team = s.type == ctTeam;
+  const std::size_t columns = s.columns.size();
+  std::uint32_t first = 0;
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    Row& row = rows[p];
+    row.participant = static_cast<std::uint32_t>(p);
+    row.firstCell = static_cast<std::uint32_t>(s.cells.size());
+    for (std::size_t c = 0; c < columns; ++c) {
+      CellState& state = table[p * columns + c];
+      if (state.submissions == 0) continue;
+      Cell& cell = s.cells.emplace_back();
+      cell.column = static_cast<std::uint32_t>(c);
+      cell.first = first;
+      cell.submissions = state.submissions;
+      if (team) {
+        if (state.chosen != kNone) {
+          const Submission& ok = s.submissions[state.chosen];
+          cell.solved = true;
+          cell.okTime = ok.time;
+          cell.badBefore = ok.attempt - 1;
+          const std::int64_t minute = ok.time / 60;
+          ++row.solved;
+          row.penalty += minute + 20 * std::int64_t{cell.badBefore};
+          row.lastOk = std::max(row.lastOk, minute);
+        } else {
+          cell.badBefore = cell.submissions;
+        }
+      } else {
+        cell.score = best[p * columns + c];
+        cell.counted = state.chosen;
+        row.total += cell.score;
       }
+      state.submissions = first;
+      first += cell.submissions;
     }
+    row.cellCount = static_cast<std::uint32_t>(s.cells.size() - row.firstCell);
   }
-  const std::size_t participantCount = names.size();
+  s.cellSubmissions.resize(s.submissions.size());
+  for (std::size_t k = 0; k < cellOf.size(); ++k)
+    s.cellSubmissions[table[cellOf[k]].submissions++] = static_cast<std::uint32_t>(k);
+}
 
-  // The submissions in time order, with their participants numbered as they
-  // first appear, and how many each participant made.
-  const std::vector<std::uint32_t> order = TimeOrder(phantoms);
-  std::vector<std::uint32_t> participantOf(participantCount, kNone);
+// The same, participant by participant, when the participants are too many
+// for a table of every cell: each one's submissions are gathered first.
+void GatherCells(Standings& s, const std::vector<std::uint32_t>& perParticipant,
+                 std::vector<Row>& rows) {
+  const bool team = s.type == ctTeam;
+  const std::size_t n = s.submissions.size();
+  const std::size_t participantCount = rows.size();
   std::vector<std::uint32_t> start(participantCount + 1, 0);
-  s.participants.reserve(participantCount);
-  s.submissions.reserve(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n) {
-      ReadAhead(&phantoms[order[k + kAhead]]);
-      ReadAhead(&nameOf[order[k + kAhead]]);
-    }
-    const Phantom& phantom = phantoms[order[k]];
-    std::uint32_t& participant = participantOf[nameOf[order[k]]];
-    if (participant == kNone) {
-      participant = static_cast<std::uint32_t>(s.participants.size());
-      s.participants.push_back({phantom.name, 0});
-    }
-    Submission& sub = s.submissions.emplace_back();
-    sub.line = phantom.line;
-    sub.time = phantom.time;
-    sub.score = phantom.score;
-    sub.result = phantom.result;
-    sub.participant = participant;
-    sub.column = columnOf[static_cast<std::size_t>(phantom.task)];
-    sub.ok = team && phantom.ok;
-    ++start[participant + 1];
-  }
-  std::vector<std::uint32_t>().swap(participantOf);
-  std::vector<std::uint32_t>().swap(nameOf);
-
-  // Each participant's submissions together, in time order.
-  for (std::size_t p = 0; p < participantCount; ++p) start[p + 1] += start[p];
+  for (std::size_t p = 0; p < participantCount; ++p) start[p + 1] = start[p] + perParticipant[p];
   std::vector<std::uint32_t> byParticipant(n);
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
@@ -438,8 +472,8 @@ Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptio
 
   // Participant after participant: its cells (by column), their results
   // and every submission's attempt from its submissions in time order, its
-  // row's figures, and the cells' submissions together.
-  std::vector<Row> rows(participantCount);
+  // row's figures, and the cells' submissions together. The submissions of
+  // one participant lie far apart: each is read a few steps ahead.
   s.cells.reserve(std::min(n, participantCount * s.columns.size()));
   s.cellSubmissions.resize(n);
   std::array<std::uint32_t, kTaskCapacity + 1> cellAt;
@@ -453,8 +487,10 @@ Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptio
     const std::span<const std::uint32_t> subs(byParticipant.data() + start[p],
                                               start[p + 1] - start[p]);
     used.clear();
-    for (const std::uint32_t k : subs) {
-      const std::uint32_t column = s.submissions[k].column;
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      const std::size_t j = start[p] + i;
+      if (j + kAhead < n) ReadAhead(&s.submissions[byParticipant[j + kAhead]]);
+      const std::uint32_t column = s.submissions[subs[i]].column;
       if (cellAt[column] == kNone) {
         cellAt[column] = 0;
         used.push_back(column);
@@ -481,7 +517,7 @@ Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptio
         } else {
           ++cell.badBefore;
         }
-      } else if (cell.submissions == 1 || options.count == IndividualCount::kLast ||
+      } else if (cell.submissions == 1 || s.count == IndividualCount::kLast ||
                  sub.score > cell.score) {
         cell.score = sub.score;
         cell.counted = subs[i];
@@ -506,6 +542,119 @@ Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptio
     placed.assign(used.size(), 0);
     for (std::size_t i = 0; i < subs.size(); ++i)
       s.cellSubmissions[s.cells[base + local[i]].first + placed[local[i]]++] = subs[i];
+  }
+}
+
+}  // namespace
+
+Standings BuildStandings(std::span<const Phantom> phantoms, const StandingsOptions& options) {
+  Standings s;
+  const bool team = options.type == ctTeam;
+  s.type = team ? ctTeam : ctIndividual;
+  s.count = options.count;
+  std::array<std::uint32_t, kTaskCapacity + 1> columnOf{};
+  s.columns = Columns(phantoms, options.tasks, columnOf);
+  const std::size_t n = phantoms.size();
+  if (n == 0) return s;
+
+  // The names numbered in line order, each one's slot read a few names
+  // ahead, and the times kept apart for the sort; the names are numbered
+  // anew below in time order.
+  NameTable names;
+  std::vector<std::uint32_t> nameOf(n);
+  std::vector<std::uint32_t> times(n);
+  {
+    std::array<std::uint64_t, kAhead> hashes{};
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) {
+      hashes[k] = HashName(phantoms[k].name);
+      names.ReadAheadFor(hashes[k]);
+    }
+    std::int64_t latest = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      nameOf[k] = names.Intern(phantoms[k].name, hashes[k % kAhead]);
+      if (k + kAhead < n) {
+        hashes[k % kAhead] = HashName(phantoms[k + kAhead].name);
+        names.ReadAheadFor(hashes[k % kAhead]);
+      }
+      latest = std::max(latest, phantoms[k].time);
+      times[k] = static_cast<std::uint32_t>(phantoms[k].time);
+    }
+    if (latest > std::numeric_limits<std::uint32_t>::max())
+      std::vector<std::uint32_t>().swap(times);
+  }
+  const std::size_t participantCount = names.size();
+  const std::size_t columns = s.columns.size();
+  const std::vector<std::uint32_t> order = TimeOrder(phantoms, times);
+  std::vector<std::uint32_t>().swap(times);
+
+  // With no more cells than twice the submissions, as a contest of
+  // hundreds or thousands of participants has, every participant's cell in
+  // every column has a place in one table, small enough to stay in the
+  // cache: each submission's attempt and its cell's results come in the one
+  // pass in time order. With more (about a participant for every
+  // submission), each participant's submissions are gathered afterwards.
+  const bool table = participantCount * columns <= 2 * n &&
+                     participantCount * columns <= std::numeric_limits<std::uint32_t>::max();
+  std::vector<CellState> cellTable(table ? participantCount * columns : 0);
+  std::vector<std::int64_t> best(table && !team ? participantCount * columns : 0);
+  std::vector<std::uint32_t> cellOf(table ? n : 0);
+  std::vector<std::uint32_t> perParticipant(table ? 0 : participantCount, 0);
+
+  // The submissions in time order, with their participants numbered as they
+  // first appear.
+  std::vector<std::uint32_t> participantOf(participantCount, kNone);
+  s.participants.reserve(participantCount);
+  s.submissions.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) {
+      const Phantom* ahead = &phantoms[order[k + kAhead]];
+      ReadAhead(ahead);
+      ReadAhead(reinterpret_cast<const char*>(ahead) + sizeof(Phantom) - 1);
+      ReadAhead(&nameOf[order[k + kAhead]]);
+    }
+    const Phantom& phantom = phantoms[order[k]];
+    std::uint32_t& participant = participantOf[nameOf[order[k]]];
+    if (participant == kNone) {
+      participant = static_cast<std::uint32_t>(s.participants.size());
+      s.participants.push_back({phantom.name, 0});
+    }
+    Submission& sub = s.submissions.emplace_back();
+    sub.line = phantom.line;
+    sub.time = phantom.time;
+    sub.score = phantom.score;
+    sub.result = phantom.result;
+    sub.participant = participant;
+    sub.column = columnOf[static_cast<std::size_t>(phantom.task)];
+    sub.ok = team && phantom.ok;
+    if (!table) {
+      ++perParticipant[participant];
+      continue;
+    }
+    const std::size_t at = std::size_t{participant} * columns + sub.column;
+    cellOf[k] = static_cast<std::uint32_t>(at);
+    CellState& state = cellTable[at];
+    sub.attempt = ++state.submissions;
+    if (team) {
+      if (state.chosen != kNone) {
+        sub.afterFirstOk = true;
+      } else if (sub.ok) {
+        state.chosen = static_cast<std::uint32_t>(k);
+      }
+    } else if (sub.attempt == 1 || options.count == IndividualCount::kLast ||
+               sub.score > best[at]) {
+      best[at] = sub.score;
+      state.chosen = static_cast<std::uint32_t>(k);
+    }
+  }
+  std::vector<std::uint32_t>().swap(participantOf);
+  std::vector<std::uint32_t>().swap(nameOf);
+
+  std::vector<Row> rows(participantCount);
+  if (table) {
+    s.cells.reserve(std::min(n, participantCount * columns));
+    LayOutCells(s, cellTable, best, cellOf, rows);
+  } else {
+    GatherCells(s, perParticipant, rows);
   }
 
   // The rows ranked; equal figures share the place of the first of them.

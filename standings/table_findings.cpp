@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -65,6 +67,52 @@ constexpr std::u8string_view kBeyondList =
 
 std::string Number(std::size_t n) { return std::to_string(n); }
 
+// A sentence's pattern turned into Windows-1251 once, filled in exactly as
+// Fill fills it, into a text of the right size: a large table can give a
+// finding for nearly every one of its cells.
+class Sentence {
+ public:
+  explicit Sentence(std::u8string_view pattern) {
+    const std::string text = Cp1251(pattern);
+    std::string literal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+        pieces_.push_back({std::move(literal), static_cast<std::size_t>(text[i + 1] - '1')});
+        literal.clear();
+        ++i;
+      } else {
+        literal.push_back(text[i]);
+      }
+    }
+    pieces_.push_back({std::move(literal), kNoValue});
+  }
+
+  std::string operator()(std::initializer_list<std::string_view> args) const {
+    const auto value = [&](const Piece& piece) {
+      return piece.value < args.size() ? args.begin()[piece.value] : std::string_view();
+    };
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_) size += piece.literal.size() + value(piece).size();
+    std::string out;
+    out.reserve(size);
+    for (const Piece& piece : pieces_) {
+      out += piece.literal;
+      out += value(piece);
+    }
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kNoValue = std::numeric_limits<std::size_t>::max();
+  // A piece of literal text, then the value that follows it (kNoValue for
+  // none).
+  struct Piece {
+    std::string literal;
+    std::size_t value;
+  };
+  std::vector<Piece> pieces_;
+};
+
 bool IsBlank(char c) { return c == ' ' || c == '\xa0' || c == '\t'; }
 
 // Asks for the memory at `address` to be read ahead.
@@ -122,11 +170,19 @@ constexpr std::array<char, 256> kLower = [] {
 }();
 
 // A character as a name's look is compared: a Latin look-alike as its
-// Cyrillic letter, in lower case.
-char Folded(char c) {
-  if (const auto cyrillic = CyrillicFor(c)) c = *cyrillic;
-  return kLower[static_cast<unsigned char>(c)];
-}
+// Cyrillic letter, in lower case; by table, since every character of every
+// name is folded.
+constexpr std::array<char, 256> kFolded = [] {
+  std::array<char, 256> folded{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    if (const auto cyrillic = CyrillicFor(c)) c = *cyrillic;
+    folded[b] = kLower[static_cast<unsigned char>(c)];
+  }
+  return folded;
+}();
+
+char Folded(char c) { return kFolded[static_cast<unsigned char>(c)]; }
 
 // A hash of how `name` looks: without blanks, look-alikes and case folded.
 std::uint64_t LookHash(std::string_view name) {
@@ -218,6 +274,17 @@ std::u8string_view FaultPattern(PhantomFault fault) {
   return {};
 }
 
+// The sentence of `fault`, made once for every fault.
+const Sentence& FaultSentence(PhantomFault fault) {
+  static const std::vector<Sentence> sentences = [] {
+    std::vector<Sentence> made;
+    for (int f = 0; f <= static_cast<int>(PhantomFault::kTooLong); ++f)
+      made.emplace_back(FaultPattern(static_cast<PhantomFault>(f)));
+    return made;
+  }();
+  return sentences[static_cast<std::size_t>(fault)];
+}
+
 // The phantom of line `line`, which is read.
 const Phantom& PhantomAt(const PhantomReading& reading, std::size_t line) {
   // Phantom i stands on line i or later: on line i itself while no line
@@ -230,15 +297,43 @@ const Phantom& PhantomAt(const PhantomReading& reading, std::size_t line) {
                            [](const Phantom& p, std::size_t l) { return p.line < l; });
 }
 
+// How many steps ahead the loops over large tables ask for memory.
+constexpr std::size_t kAhead = 8;
+
+// Each participant's topmost line, where a finding about the name points,
+// worked out for the few participants such a finding names.
+class FirstLines {
+ public:
+  explicit FirstLines(const Standings& s) : s_(s) {}
+
+  std::size_t Of(std::size_t participant) {
+    if (lines_.empty()) lines_.assign(s_.participants.size(), kUnknown);
+    std::size_t& line = lines_[participant];
+    if (line != kUnknown) return line;
+    const Row& row = s_.rows[s_.participants[participant].row];
+    for (const Cell& cell : s_.CellsOf(row)) {
+      for (const std::uint32_t k : s_.SubmissionsOf(cell))
+        line = std::min(line, s_.submissions[k].line);
+    }
+    return line;
+  }
+
+ private:
+  static constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
+  const Standings& s_;
+  std::vector<std::size_t> lines_;
+};
+
 void CheckSplitParticipants(std::string_view text, const PhantomReading& reading,
-                            const Standings& s, const std::vector<std::size_t>& firstLine,
-                            FindingSink& sink) {
+                            const Standings& s, FindingSink& sink) {
   // Open addressing over the looks' hashes; the first participant of each
   // look is kept.
   std::size_t capacity = 64;
   while (capacity < 2 * s.participants.size()) capacity *= 2;
+  // A slot keeps the look's hash's low half, which tells most looks apart
+  // before their names are compared.
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t tag = 0;
     std::uint32_t id = std::numeric_limits<std::uint32_t>::max();
   };
   std::vector<Slot> slots(capacity);
@@ -249,7 +344,6 @@ void CheckSplitParticipants(std::string_view text, const PhantomReading& reading
   const auto slotOf = [shift](std::uint64_t hash) {
     return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15u) >> shift);
   };
-  constexpr std::size_t kAhead = 8;
   std::array<std::uint64_t, kAhead> hashes{};
   const auto hashAhead = [&](std::size_t p) {
     if (p + 2 * kAhead < count) ReadAhead(s.participants[p + 2 * kAhead].name.data());
@@ -260,6 +354,8 @@ void CheckSplitParticipants(std::string_view text, const PhantomReading& reading
   };
   for (std::size_t p = 0; p < std::min(count, kAhead); ++p)
     hashes[p] = LookHash(s.participants[p].name);
+  FirstLines firstLine(s);
+  static const Sentence split(kSplit), splitOther(kSplitOther);
   for (std::size_t p = 0; p < count; ++p) {
     const std::string_view name = s.participants[p].name;
     const std::uint64_t hash = hashes[p % kAhead];
@@ -269,26 +365,28 @@ void CheckSplitParticipants(std::string_view text, const PhantomReading& reading
     for (;; i = (i + 1) & (capacity - 1)) {
       Slot& slot = slots[i];
       if (slot.id == std::numeric_limits<std::uint32_t>::max()) {
-        slot = {hash, static_cast<std::uint32_t>(p)};
+        slot = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(p)};
         break;
       }
-      if (slot.hash == hash && LookAlike(s.participants[slot.id].name, name)) {
+      if (slot.tag == static_cast<std::uint32_t>(hash) &&
+          LookAlike(s.participants[slot.id].name, name)) {
         match = slot.id;
         break;
       }
     }
     if (match == std::numeric_limits<std::uint32_t>::max()) continue;
     const std::string_view earlier = s.participants[match].name;
-    const std::size_t earlierLine = firstLine[match];
+    const std::size_t earlierLine = firstLine.Of(match);
+    const std::size_t line = firstLine.Of(p);
     Finding finding(FindingKind::kSplitParticipant);
-    finding.line = firstLine[p];
+    finding.line = line;
     // The first character that differs, in this line.
     std::size_t k = 0;
     while (k < name.size() && k < earlier.size() && name[k] == earlier[k]) ++k;
-    finding.column = ColumnOf(text, PhantomAt(reading, firstLine[p]).name.data()) + k;
-    finding.message = Fill(kSplit, {earlier, Number(earlierLine), name, Number(firstLine[p]),
-                                    Differences(earlier, name)});
-    finding.notes.emplace_back(Fill(kSplitOther, {earlier, Number(earlierLine)}),
+    finding.column = ColumnOf(text, PhantomAt(reading, line).name.data()) + k;
+    finding.message =
+        split({earlier, Number(earlierLine), name, Number(line), Differences(earlier, name)});
+    finding.notes.emplace_back(splitOther({earlier, Number(earlierLine)}),
                                ColumnOf(text, PhantomAt(reading, earlierLine).name.data()),
                                earlierLine);
     sink.Add(std::move(finding));
@@ -297,27 +395,65 @@ void CheckSplitParticipants(std::string_view text, const PhantomReading& reading
 
 void CheckAfterSolved(std::string_view text, const PhantomReading& reading, const Standings& s,
                       FindingSink& sink) {
-  std::vector<Finding> found;
-  for (const Row& row : s.rows) {
-    for (const Cell& cell : s.CellsOf(row)) {
-      if (!cell.solved || cell.submissions == cell.badBefore + 1) continue;
-      const auto subs = s.SubmissionsOf(cell);
-      const Submission& ok = s.submissions[subs[cell.badBefore]];
-      const Submission& after = s.submissions[subs[cell.badBefore + 1]];
-      const std::string_view name = s.ParticipantOf(row).name;
-      Finding finding(FindingKind::kAfterSolved);
-      finding.line = after.line;
-      finding.column = TaskColumnOf(text, PhantomAt(reading, after.line).name);
-      finding.message =
-          Fill(kAfterSolved, {name, Number(static_cast<std::size_t>(s.columns[cell.column].task)),
-                              Number(ok.line), Number(cell.submissions - cell.badBefore - 1)});
-      finding.notes.emplace_back(Fill(kFirstOk, {Number(ok.line)}), 0, ok.line);
-      found.push_back(std::move(finding));
+  // The cells with submissions after their first Ok, each with its Ok's
+  // line and the first line after it; the findings go in the order of those.
+  struct After {
+    std::size_t line = 0;
+    std::size_t okLine = 0;
+    std::uint32_t row = 0;
+    std::uint32_t cell = 0;
+  };
+  std::vector<After> found;
+  for (std::size_t r = 0; r < s.rows.size(); ++r) {
+    const Row& row = s.rows[r];
+    for (std::uint32_t c = row.firstCell; c < row.firstCell + row.cellCount; ++c) {
+      const Cell& cell = s.cells[c];
+      if (cell.solved && cell.submissions != cell.badBefore + 1)
+        found.push_back({0, 0, static_cast<std::uint32_t>(r), c});
     }
   }
+  if (found.empty()) return;
+  // The submissions of a large table lie far apart: each is read ahead.
+  const auto okAt = [&](const After& after) {
+    const Cell& cell = s.cells[after.cell];
+    return &s.submissions[s.cellSubmissions[cell.first + cell.badBefore]];
+  };
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i + kAhead < found.size()) {
+      const Submission* ahead = okAt(found[i + kAhead]);
+      ReadAhead(ahead);
+      ReadAhead(&s.submissions[s.cellSubmissions[s.cells[found[i + kAhead].cell].first +
+                                                 s.cells[found[i + kAhead].cell].badBefore + 1]]);
+    }
+    const Cell& cell = s.cells[found[i].cell];
+    found[i].okLine = okAt(found[i])->line;
+    found[i].line = s.submissions[s.cellSubmissions[cell.first + cell.badBefore + 1]].line;
+  }
   std::sort(found.begin(), found.end(),
-            [](const Finding& a, const Finding& b) { return *a.line < *b.line; });
-  for (Finding& finding : found) sink.Add(std::move(finding));
+            [](const After& a, const After& b) { return a.line < b.line; });
+
+  static const Sentence afterSolved(kAfterSolved), firstOk(kFirstOk);
+  const auto& phantoms = reading.phantoms;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    // The phantom of each line two steps early, its text one step early.
+    if (i + 2 * kAhead < found.size())
+      ReadAhead(&phantoms[std::min(found[i + 2 * kAhead].line, phantoms.size() - 1)]);
+    if (i + kAhead < found.size()) {
+      const std::size_t line = found[i + kAhead].line;
+      if (line < phantoms.size()) ReadAhead(phantoms[line].name.data());
+    }
+    const After& after = found[i];
+    const Row& row = s.rows[after.row];
+    const Cell& cell = s.cells[after.cell];
+    Finding finding(FindingKind::kAfterSolved);
+    finding.line = after.line;
+    finding.column = TaskColumnOf(text, PhantomAt(reading, after.line).name);
+    finding.message = afterSolved(
+        {s.ParticipantOf(row).name, Number(static_cast<std::size_t>(s.columns[cell.column].task)),
+         Number(after.okLine), Number(cell.submissions - cell.badBefore - 1)});
+    finding.notes.emplace_back(firstOk({Number(after.okLine)}), 0, after.okLine);
+    sink.Add(std::move(finding));
+  }
 }
 
 void CheckTimesBackwards(const PhantomReading& reading, FindingSink& sink) {
@@ -325,29 +461,34 @@ void CheckTimesBackwards(const PhantomReading& reading, FindingSink& sink) {
   // Blocks of lines whose times do not grow downwards: each run is one. A
   // block whose times are all at least the previous block's is a later run
   // appended; one that reaches below them means a time went backwards.
-  std::vector<std::size_t> blockEnd(p.size());
-  for (std::size_t k = p.size(); k-- > 0;)
-    blockEnd[k] = k + 1 < p.size() && p[k + 1].time <= p[k].time ? blockEnd[k + 1] : k;
+  // Times fall within a block, so a block's least time is its last: each
+  // block is judged where it ends.
+  static const Sentence backwards(kTimeBackwards), moreBackwards(kMoreBackwards);
   std::vector<Finding> listed;
   std::size_t more = 0;
   std::size_t blockStart = 0;
-  for (std::size_t k = 1; k < p.size(); ++k) {
-    if (p[k].time <= p[k - 1].time) continue;
-    const bool appended = p[blockEnd[k]].time >= p[blockStart].time;
-    blockStart = k;
-    if (appended) continue;
-    if (listed.size() == kListedTimesBackwards) {
-      ++more;
-      continue;
+  std::int64_t aboveStart = 0;  // the first time of the block above blockStart's
+  for (std::size_t k = 1; k <= p.size(); ++k) {
+    if (k < p.size() && p[k].time <= p[k - 1].time) continue;
+    // The block [blockStart, k) ends here.
+    if (blockStart > 0 && p[k - 1].time < aboveStart) {
+      const std::size_t j = blockStart;
+      if (listed.size() == kListedTimesBackwards) {
+        ++more;
+      } else {
+        Finding finding(FindingKind::kTimeBackwards);
+        finding.line = p[j].line;
+        finding.column = 1;
+        finding.message = backwards({ClockText(p[j].time), Number(p[j].line),
+                                     ClockText(p[j - 1].time), Number(p[j - 1].line)});
+        listed.push_back(std::move(finding));
+      }
     }
-    Finding finding(FindingKind::kTimeBackwards);
-    finding.line = p[k].line;
-    finding.column = 1;
-    finding.message = Fill(kTimeBackwards, {ClockText(p[k].time), Number(p[k].line),
-                                            ClockText(p[k - 1].time), Number(p[k - 1].line)});
-    listed.push_back(std::move(finding));
+    if (k == p.size()) break;
+    aboveStart = p[blockStart].time;
+    blockStart = k;
   }
-  if (more > 0) listed.front().notes.emplace_back(Fill(kMoreBackwards, {Number(more)}));
+  if (more > 0) listed.front().notes.emplace_back(moreBackwards({Number(more)}));
   for (Finding& finding : listed) sink.Add(std::move(finding));
 }
 
@@ -355,18 +496,20 @@ void CheckBeyondList(std::string_view text, const PhantomReading& reading, const
                      FindingSink& sink) {
   std::size_t listed = 0;
   for (const TaskColumn& column : s.columns) listed += column.beyondList ? 0 : 1;
+  if (listed == s.columns.size()) return;
   std::vector<const Submission*> first(s.columns.size(), nullptr);
   for (const Submission& sub : s.submissions) {
     const Submission*& f = first[sub.column];
     if (s.columns[sub.column].beyondList && (f == nullptr || sub.line < f->line)) f = &sub;
   }
+  static const Sentence beyondList(kBeyondList);
   for (std::size_t c = 0; c < s.columns.size(); ++c) {
     if (first[c] == nullptr) continue;
     Finding finding(FindingKind::kTaskBeyondList);
     finding.line = first[c]->line;
     finding.column = TaskColumnOf(text, PhantomAt(reading, first[c]->line).name);
-    finding.message = Fill(kBeyondList, {Number(static_cast<std::size_t>(s.columns[c].task)),
-                                         Number(first[c]->line), Number(listed)});
+    finding.message = beyondList({Number(static_cast<std::size_t>(s.columns[c].task)),
+                                  Number(first[c]->line), Number(listed)});
     sink.Add(std::move(finding));
   }
 }
@@ -374,28 +517,24 @@ void CheckBeyondList(std::string_view text, const PhantomReading& reading, const
 }  // namespace
 
 void ReportUnreadPhantoms(const PhantomReading& reading, CompetitionType type, FindingSink& sink) {
+  if (reading.unread.empty()) return;
   const std::string form = Cp1251(type == ctTeam ? kTeamForm : kIndividualForm);
   const std::string other = Cp1251(type == ctTeam ? kIndividualForm : kTeamForm);
+  static const Sentence notPhantomLine(kNotPhantomLine), otherForm(kOtherForm);
   for (const UnreadPhantom& unread : reading.unread) {
-    const std::u8string_view pattern = FaultPattern(unread.fault);
     Finding finding(FindingKind::kNotPhantomLine);
     finding.line = unread.line;
     finding.column = unread.column;
-    finding.message =
-        Fill(kNotPhantomLine, {Number(unread.line), form, Fill(pattern, {Number(unread.column)})});
-    if (unread.otherForm) finding.notes.emplace_back(Fill(kOtherForm, {other}));
+    finding.message = notPhantomLine(
+        {Number(unread.line), form, FaultSentence(unread.fault)({Number(unread.column)})});
+    if (unread.otherForm) finding.notes.emplace_back(otherForm({other}));
     sink.Add(std::move(finding));
   }
 }
 
 void CheckStandings(std::string_view text, const PhantomReading& reading,
                     const Standings& standings, FindingSink& sink) {
-  // Each participant's topmost line, where a finding about the name points.
-  std::vector<std::size_t> firstLine(standings.participants.size(),
-                                     std::numeric_limits<std::size_t>::max());
-  for (const Submission& sub : standings.submissions)
-    firstLine[sub.participant] = std::min(firstLine[sub.participant], sub.line);
-  CheckSplitParticipants(text, reading, standings, firstLine, sink);
+  CheckSplitParticipants(text, reading, standings, sink);
   if (standings.type == ctTeam) {
     CheckAfterSolved(text, reading, standings, sink);
     CheckTimesBackwards(reading, sink);

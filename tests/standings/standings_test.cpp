@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
@@ -311,6 +314,52 @@ TEST(StandingsReference, AgreesOnRandomPhantoms) {
     ASSERT_FALSE(disagreement) << *disagreement << " differs on\n" << text;
   }
 }
+
+// Times as the model sorts them in different ways: counted out when they
+// span a contest's seconds, by radix or by comparison when they span days or
+// more than 32 bits, and passed over when the text is in time order already.
+struct TimeSpan {
+  const char* what;
+  std::size_t lines;
+  std::int64_t latestHours;  // times are drawn from 0 to this many hours
+  bool falling;              // each line's time at most the line above's
+};
+
+void PrintTo(const TimeSpan& span, std::ostream* os) { *os << span.what; }
+
+class AgreesWhateverTheTimes : public testing::TestWithParam<TimeSpan> {};
+
+TEST_P(AgreesWhateverTheTimes, OnRandomPhantoms) {
+  const TimeSpan& span = GetParam();
+  std::mt19937_64 random(span.lines);
+  // A few times, each given to many lines, so that equal times are common.
+  std::vector<std::int64_t> times(1 + span.lines / 8);
+  for (std::int64_t& time : times)
+    time = static_cast<std::int64_t>(random() %
+                                     static_cast<std::uint64_t>(span.latestHours * 3600 + 1));
+  if (span.falling) std::sort(times.rbegin(), times.rend());
+  std::string text;
+  for (std::size_t i = 0; i < span.lines; ++i) {
+    const std::int64_t seconds =
+        span.falling ? times[i * times.size() / span.lines] : times[random() % times.size()];
+    char time[40];
+    std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    text += std::string(time) + ",T" + std::to_string(random() % 7) + ",---,---," +
+            std::to_string(1 + random() % 5) + "," + (random() % 3 == 0 ? "Ok" : "Bad") + ",1\r\n";
+  }
+  const auto disagreement = fuzz::StandingsDisagreement(text, true, IndividualCount::kBest);
+  EXPECT_FALSE(disagreement) << *disagreement;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, AgreesWhateverTheTimes,
+    testing::Values(TimeSpan{"a contest's five hours", 400, 5, false},
+                    TimeSpan{"days apart", 60, 999, false},
+                    TimeSpan{"beyond 32 bits of seconds", 60, 2'000'000, false},
+                    TimeSpan{"beyond 64 bits of time and place", 5000, kMaxPhantomHours, false},
+                    TimeSpan{"one run, in time order already", 300, 5, true},
+                    TimeSpan{"all at the start", 100, 0, false}));
 
 TEST(StandingsReference, AgreesOnAFieldOfManyEqualRows) {
   // More rows with equal figures than are sorted by comparisons alone:
