@@ -248,8 +248,12 @@ std::size_t CountLineFeeds(std::string_view text) {
 PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
   const bool team = type == ctTeam;
   PhantomReading reading;
-  // Room for a line per break, counted in one quick pass.
-  reading.phantoms.reserve(CountLineFeeds(text) + 1);
+  // Room for a line per break, counted in one quick pass, but no more than
+  // the text can hold: a phantom line takes at least 13 bytes with its
+  // break, an empty line one (a gigabyte of them is no gigaphantom).
+  constexpr std::size_t kShortestPhantomLine = 13;
+  reading.phantoms.reserve(
+      std::min(CountLineFeeds(text) + 1, text.size() / kShortestPhantomLine + 1));
   const char* const end = text.data() + text.size();
   LineCursor cursor(text);
   std::string_view line;
@@ -258,7 +262,8 @@ PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
   for (; cursor.Next(line); ++index) {
     const char* const lineEnd = line.data() + line.size();
     if (line.size() == kMaxLineLength && lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') {
-      reading.unread.push_back({index, kMaxLineLength + 1, PhantomFault::kTooLong, false});
+      if (reading.unreadCount++ < kKeptUnreadPhantoms)
+        reading.unread.push_back({index, kMaxLineLength + 1, PhantomFault::kTooLong, false});
       continue;
     }
     if (ReadExact(line, team, phantom)) {
@@ -272,6 +277,7 @@ PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
       reading.phantoms.push_back(phantom);
       continue;
     }
+    if (reading.unreadCount++ >= kKeptUnreadPhantoms) continue;
     Phantom other;
     const bool otherForm =
         broken->fault != PhantomFault::kEmptyLine && !ReadLine(line, !team, other);

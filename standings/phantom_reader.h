@@ -91,9 +91,16 @@ struct UnreadPhantom {
 
 // What reading a phantom text gives: every line is either a phantom or an
 // unread line, in line order.
+// How many unread lines a reading keeps one by one: a file of junk (a
+// gigabyte of empty lines) is then counted, not held line by line.
+inline constexpr std::size_t kKeptUnreadPhantoms = 100'000;
+
 struct PhantomReading {
   std::vector<Phantom> phantoms;
+  // The first kKeptUnreadPhantoms unread lines, in line order.
   std::vector<UnreadPhantom> unread;
+  // How many lines are unread, kept or not.
+  std::size_t unreadCount = 0;
   // How many lines the text holds.
   std::size_t lines = 0;
 };

@@ -25,6 +25,8 @@ constexpr std::u8string_view kNotPhantomLine = u8"Строка %1 — не ст�
 constexpr std::u8string_view kTeamForm = u8"командных соревнований";
 constexpr std::u8string_view kIndividualForm = u8"личных соревнований";
 constexpr std::u8string_view kOtherForm = u8"Она записана как строка фантома %1.";
+constexpr std::u8string_view kMoreUnread =
+    u8"Строк, которые не читаются как строки фантома, всего %1; названы первые %2.";
 
 constexpr std::u8string_view kFaultEmptyLine = u8"строка пуста";
 constexpr std::u8string_view kFaultTime =
@@ -528,6 +530,11 @@ void ReportUnreadPhantoms(const PhantomReading& reading, CompetitionType type, F
     finding.message = notPhantomLine(
         {Number(unread.line), form, FaultSentence(unread.fault)({Number(unread.column)})});
     if (unread.otherForm) finding.notes.emplace_back(otherForm({other}));
+    if (&unread == &reading.unread.back() && reading.unreadCount > reading.unread.size()) {
+      static const Sentence more(kMoreUnread);
+      finding.notes.emplace_back(
+          more({Number(reading.unreadCount), Number(reading.unread.size())}));
+    }
     sink.Add(std::move(finding));
   }
 }

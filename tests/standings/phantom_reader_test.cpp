@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/findings.h"
 #include "generation/russian_text.h"
 #include "generation/task_list.h"
 #include "generation/text_lines.h"
+#include "standings/table_findings.h"
 #include "tests/support/generation.h"
 #include "tests/support/protocol.h"
 
@@ -265,6 +267,31 @@ TEST(PhantomReader, BinaryJunkGivesUnreadLinesAndNoCrash) {
       }
     }
   }
+}
+
+// A file of nothing but breaks (a gigabyte of empty lines, say) is counted
+// rather than held: memory follows what the text can hold, not its lines,
+// and the findings say how many lines they leave unnamed.
+TEST(PhantomReader, CountsTheUnreadLinesItDoesNotKeep) {
+  const std::size_t lines = kKeptUnreadPhantoms + 5;
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) text += i == 3 ? "A_ZQ1,---,---,1,5\r\n" : "\r\n";
+  const PhantomReading reading = ReadPhantoms(text, ctIndividual);
+  EXPECT_EQ(reading.lines, lines);
+  ASSERT_EQ(reading.phantoms.size(), 1u);
+  EXPECT_EQ(reading.unread.size(), kKeptUnreadPhantoms);
+  EXPECT_EQ(reading.unreadCount, lines - 1);
+  EXPECT_EQ(reading.unread.back().line, kKeptUnreadPhantoms);
+  EXPECT_LE(reading.phantoms.capacity(), text.size() / 13 + 1);
+
+  FindingList found;
+  ReportUnreadPhantoms(reading, ctIndividual, found);
+  ASSERT_EQ(found.findings.size(), kKeptUnreadPhantoms);
+  ASSERT_FALSE(found.findings.back().notes.empty());
+  EXPECT_EQ(found.findings.back().notes.back().text,
+            Cp1251(u8"Строк, которые не читаются как строки фантома, всего 100004; названы "
+                   u8"первые 100000."));
+  EXPECT_TRUE(found.findings.front().notes.empty());
 }
 
 }  // namespace
