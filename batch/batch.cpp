@@ -381,7 +381,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         err << EncodingNote(*input).toStdString() << '\n';
       }
     }
-    for (const std::string& sentence : report.explanation)
+    for (const std::string& sentence : FailureExplanation(found.findings, report))
       err << FromCp1251(sentence).toStdString() << '\n';
     PrintFindings(err, findingsFile, found.findings, /*warningsOnly=*/true);
     return kExitInputRefused;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
 #include <vector>
 
 #include "generation/competition_type.h"
@@ -72,14 +71,11 @@ struct GenerationInput {
   std::span<const std::size_t> protocolReplaced;
 };
 
-// What a whole run gives besides its findings.
+// What a whole run gives besides its findings, which went to its sink.
 struct GenerationReport {
   // The phantom text or the one failure, exactly as GeneratePhantoms gives
   // them (a refused task list is a failure that names no line).
   GenerationResult result{std::string_view()};
-  // The sentences that stand below a failure's message: why its line cannot
-  // be read, then which other lines cannot be read either.
-  std::vector<std::string> explanation;
   std::size_t protocolLines = 0;
   std::size_t phantomLines = 0;
   // The unreadable lines after the failing one: how many, and the first
@@ -95,5 +91,12 @@ struct GenerationReport {
 // that is read otherwise than it looks. `buffer` is as for GeneratePhantoms.
 GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
                                TaskList& tasks, FindingSink& sink);
+
+// The sentences that stand below a failed run's message: why its line (or
+// its task list) cannot be read, then which other lines cannot be read
+// either; none for a run that did not fail. `findings` are those the run
+// gave its sink, or at least its errors.
+[[nodiscard]] std::vector<std::string> FailureExplanation(std::span<const Finding> findings,
+                                                          const GenerationReport& report);
 
 }  // namespace wraithen

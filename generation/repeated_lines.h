@@ -2,10 +2,11 @@
 // a protocol pasted twice) while the run reads them.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace wraithen {
@@ -17,16 +18,46 @@ class RepeatedLines {
   explicit RepeatedLines(std::string_view protocolText);
 
   // The next line of the text, as LineCursor gave it.
-  void Add(std::string_view line);
+  void Add(std::string_view line) { hashes_.push_back(QuickHash(line)); }
+  // The next line, which neither repeats a line nor is repeated: one that
+  // is not read, or one whose likeness to another may come only from
+  // characters that were lost on the way.
+  void Skip() { hashes_.push_back(kSkipped); }
 
-  // Each line identical to an earlier one, with the first line it repeats,
-  // by index, in order.
-  [[nodiscard]] std::vector<std::pair<std::size_t, std::size_t>> Pairs() const;
+  // A line and the later lines identical to it.
+  struct Repeat {
+    std::size_t line = 0;
+    std::size_t count = 0;            // how many later lines repeat it
+    std::vector<std::size_t> listed;  // the first of them, at most `listed` a line
+  };
+
+  // Each line that later lines repeat, in protocol order, with at most
+  // `listed` of the lines that repeat it.
+  [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed) const;
 
  private:
-  // A quick hash of the line's length and its ends. Lines it does not tell
-  // apart are candidates, which Pairs() compares whole.
-  static std::uint64_t QuickHash(std::string_view line);
+  static constexpr std::uint64_t kSkipped = 0;
+
+  // A quick hash of the line's length and its first 16 and last 8 bytes,
+  // never kSkipped. Lines it does not tell apart are candidates, which
+  // Repeats() compares whole. It is mixed no further: the products' top bits
+  // depend on every bit of their words, and only top bits are used.
+  static std::uint64_t QuickHash(std::string_view line) {
+    const std::size_t n = line.size();
+    const char* const p = line.data();
+    std::uint64_t head = 0, middle = 0, tail = 0;
+    if (n >= 16) [[likely]] {
+      std::memcpy(&head, p, 8);
+      std::memcpy(&middle, p + 8, 8);
+      std::memcpy(&tail, p + n - 8, 8);
+    } else if (n > 0) {
+      std::memcpy(&head, p, n < 8 ? n : 8);
+      if (n > 8) std::memcpy(&middle, p + 8, n - 8);
+    }
+    return (head * 0x9e3779b97f4a7c15u ^ std::rotl(middle, 21) * 0xc2b2ae3d27d4eb4fu ^
+            std::rotl(tail, 43) * 0x165667b19e3779f9u ^ n) |
+           1u;
+  }
   // The hashes that more than one line has.
   [[nodiscard]] std::vector<std::uint64_t> SharedHashes() const;
 

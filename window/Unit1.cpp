@@ -271,7 +271,8 @@ void TForm1::Button1Click() {
   const GenerationReport report = GenerateFromMemos(buffer, found);
   if (const auto& failure = report.result.failure()) {
     QStringList details;
-    for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
+    for (const std::string& sentence : FailureExplanation(found.findings, report))
+      details << FromCp1251(sentence);
     ShowFindings(texts::PhantomsNotAdded(), found.findings);
     ShowMessage(FromCp1251(failure->message), details.join(u'\n'));
     if (failure->line) Log->ShowLine(static_cast<int>(*failure->line));
