@@ -100,7 +100,7 @@ constexpr Noun kSuchCharacters{u8"такой знак", u8"таких знака
 
 std::string Number(std::size_t n) { return std::to_string(n); }
 
-// `n` and its noun: "2 строки".
+// `n` and its noun: «2 строки».
 std::string Count(std::size_t n, const Noun& noun) {
   return Number(n) + " " + Cp1251(PluralForm(n, noun.one, noun.few, noun.many));
 }
@@ -143,8 +143,8 @@ bool IsFalseBlank(const LineView& line, std::size_t rawIndex) {
   return row != nullptr && row->looksLike == ' ';
 }
 
-// What stands in place of what `c` passes for: "вместо пробела стоит
-// неразрывный пробел". `replaced` says whether a "?" is known to stand for a
+// What stands in place of what `c` passes for: «вместо пробела стоит
+// неразрывный пробел». `replaced` says whether a "?" is known to stand for a
 // lost character.
 std::string WhatStands(char c, bool replaced) {
   if (c == kLostCharacter) return Fill(kStands, {Cp1251(replaced ? kReplaced : kMaybeLost)});
@@ -161,7 +161,7 @@ std::string WhatStands(const LineView& line, std::size_t rawIndex) {
   return WhatStands(line.raw[rawIndex], line.IsReplaced(rawIndex));
 }
 
-// "В столбце 36 вместо пробела стоит неразрывный пробел." as a note at its column.
+// «В столбце 36 вместо пробела стоит неразрывный пробел.» as a note at its column.
 FindingNote NoteAt(const LineView& line, std::size_t rawIndex) {
   return FindingNote(Fill(kAt, {Number(rawIndex + 1), WhatStands(line, rawIndex)}), rawIndex + 1);
 }
@@ -458,7 +458,7 @@ Finding LookAlikeWarning(FindingKind kind, const LineView& line,
 
 // A character of the accepted phrase that no look-alike passes for and that
 // is no look-alike itself, so that the phrase read with its look-alikes
-// folded holds it as it stands: "д", which the verdicts of rejected
+// folded holds it as it stands: «д», which the verdicts of rejected
 // submissions seldom hold.
 constexpr char kPhraseWitness = '\xe4';
 static_assert(AllTestsPhrase.find(kPhraseWitness) != std::string_view::npos);
@@ -641,6 +641,7 @@ std::string OtherUnreadable(std::size_t count, std::span<const std::size_t> list
 std::string Finding::Text() const {
   std::string text = message;
   for (const FindingNote& note : notes) {
+    if (note.line) continue;
     if (!text.empty()) text += ' ';
     text += note.text;
   }

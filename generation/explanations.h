@@ -96,8 +96,8 @@ class FoldedTasks {
 // them besides the failing one, the first of them `listed`.
 [[nodiscard]] std::string OtherUnreadable(std::size_t count, std::span<const std::size_t> listed);
 
-// The form of a Russian noun that goes with `n`: "1 строка", "2 строки",
-// "5 строк".
+// The form of a Russian noun that goes with `n`: «1 строка», «2 строки»,
+// «5 строк».
 [[nodiscard]] std::u8string_view PluralForm(std::size_t n, std::u8string_view one,
                                             std::u8string_view few, std::u8string_view many);
 

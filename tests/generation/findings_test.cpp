@@ -838,9 +838,9 @@ std::vector<std::string> RepeatsOf(std::string_view text, std::size_t listed,
   }
   std::vector<std::string> shown;
   for (const auto& repeat : repeated.Repeats(listed)) {
-    std::string text = std::to_string(repeat.line) + ": " + std::to_string(repeat.count);
-    for (const std::size_t line : repeat.listed) text += " " + std::to_string(line);
-    shown.push_back(text);
+    std::string entry = std::to_string(repeat.line) + ": " + std::to_string(repeat.count);
+    for (const std::size_t line : repeat.listed) entry += " " + std::to_string(line);
+    shown.push_back(entry);
   }
   return shown;
 }
@@ -911,7 +911,9 @@ TEST(TidiedToRaw, FollowsTheTidying) {
       for (std::size_t j = 0; j < tidied.size(); ++j) {
         ASSERT_LT(index[j], raw.size()) << '"' << raw << '"';
         EXPECT_EQ(raw[index[j]], tidied[j]) << '"' << raw << "\" at " << j;
-        if (j > 0) EXPECT_LT(index[j - 1], index[j]) << '"' << raw << '"';
+        if (j > 0) {
+          EXPECT_LT(index[j - 1], index[j]) << '"' << raw << '"';
+        }
         EXPECT_FALSE(raw[index[j]] == ' ' && index[j] > 0 && raw[index[j] - 1] == ' ')
             << '"' << raw << "\" at " << j;
       }
