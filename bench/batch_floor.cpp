@@ -1,5 +1,6 @@
-// Floors for the batch command, each with the batch's own start-up (it loads
-// the same libraries) and its own means of reading and writing:
+// Floors for the batch command, each with the batch's own start-up (the same
+// libraries, the application object and the translations it loads) and its
+// own means of reading and writing:
 //   batch_floor TASKS PROTOCOL
 // the batch's work through the bare generation, which reads up to the first
 // unreadable line and looks for no findings: the team form from 09:00, as
@@ -7,6 +8,7 @@
 //   batch_floor --copy PROTOCOL SIZE
 // what any such command must do: map the protocol, find its line breaks and
 // write SIZE bytes (the phantom text's size) made from it.
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "batch/translations.h"
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
 #include "generation/text_lines.h"
@@ -67,6 +70,8 @@ int Generate(std::string_view taskText, std::string_view protocol) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  wraithen::LoadBatchTranslations(application);
   const bool copy = argc == 4 && std::string_view(argv[1]) == "--copy";
   if (argc != 3 && !copy) {
     std::fprintf(stderr,

@@ -456,16 +456,6 @@ Finding LookAlikeWarning(FindingKind kind, const LineView& line,
   return finding;
 }
 
-// A character of the accepted phrase that no look-alike passes for and that
-// is no look-alike itself, so that the phrase read with its look-alikes
-// folded holds it as it stands: «д», which the verdicts of rejected
-// submissions seldom hold.
-constexpr char kPhraseWitness = '\xe4';
-static_assert(AllTestsPhrase.find(kPhraseWitness) != std::string_view::npos);
-static_assert(FindLookAlike(kPhraseWitness) == nullptr && kPhraseWitness != kLostCharacter);
-static_assert(std::none_of(kLookAlikes.begin(), kLookAlikes.end(),
-                           [](const LookAlike& row) { return row.looksLike == kPhraseWitness; }));
-
 }  // namespace
 
 bool LineView::IsReplaced(std::size_t i) const {
@@ -536,10 +526,6 @@ Finding ExplainUnreadable(const LineView& line, LineFailure failure, const LineT
   }
   finding.column = std::max<std::size_t>(finding.column, 1);
   return finding;
-}
-
-bool VerdictNeedsALook(const LineReading& reading) {
-  return !reading.ok && reading.verdict.find(kPhraseWitness) != std::string_view::npos;
 }
 
 std::vector<Finding> CheckReadLine(const LineView& line, const LineTrace& trace,

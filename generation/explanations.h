@@ -4,6 +4,7 @@
 // Every sentence the logic says besides its messages is in explanations.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "generation/findings.h"
+#include "generation/look_alikes.h"
+#include "generation/phrases.h"
 #include "generation/protocol_line.h"
 #include "generation/task_list.h"
 
@@ -69,12 +72,23 @@ class FoldedTasks {
                                         const LineTrace& trace, const TaskList& tasks,
                                         const FoldedTasks* folded, std::string message);
 
+// A character of the accepted phrase that no look-alike passes for and that
+// is no look-alike itself, so that the phrase read with its look-alikes
+// folded holds it as it stands: «д», which the verdicts of rejected
+// submissions seldom hold.
+inline constexpr char kPhraseWitness = '\xe4';
+static_assert(AllTestsPhrase.find(kPhraseWitness) != std::string_view::npos);
+static_assert(FindLookAlike(kPhraseWitness) == nullptr && kPhraseWitness != kLostCharacter);
+static_assert(std::none_of(kLookAlikes.begin(), kLookAlikes.end(),
+                           [](const LookAlike& row) { return row.looksLike == kPhraseWitness; }));
+
 // Whether a line that was read needs a second look for its verdict, which
 // may hold the accepted phrase but for look-alikes that the scan does not
-// flag (a Latin letter, a "?"): only a verdict read as Bad that holds a
-// character of the phrase that no look-alike passes for, and that few other
-// verdicts hold.
-[[nodiscard]] bool VerdictNeedsALook(const LineReading& reading);
+// flag (a Latin letter, a "?"): only a verdict read as Bad that holds the
+// witness. Every readable line of a run is asked, so this stays inline.
+[[nodiscard]] inline bool VerdictNeedsALook(const LineReading& reading) {
+  return !reading.ok && reading.verdict.find(kPhraseWitness) != std::string_view::npos;
+}
 
 // What a line that was read holds that makes it read otherwise than it
 // looks: a tab, non-breaking space, soft hyphen or a character that became

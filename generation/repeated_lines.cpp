@@ -1,7 +1,6 @@
 #include "generation/repeated_lines.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,9 +14,10 @@ RepeatedLines::RepeatedLines(std::string_view protocolText) : protocol_(protocol
   hashes_.reserve(protocolText.size() / 100 + 16);
 }
 
-std::vector<std::uint64_t> RepeatedLines::SharedHashes() const {
-  // The hashes are first parted by their top bits into shares of about 4096,
-  // then each share goes through a small table that stays in the cache.
+std::vector<std::uint64_t> RepeatedLines::SharedHashes() {
+  // The hashes are first parted in place by their top bits into shares of
+  // about 4096, then each share goes through a small table that stays in
+  // the cache.
   constexpr std::size_t kShare = 4096;
   const std::size_t n = hashes_.size();
   const std::size_t parts = std::bit_ceil(std::max<std::size_t>(n / kShare, 1));
@@ -26,15 +26,17 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes() const {
     return partBits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - partBits));
   };
   std::vector<std::size_t> start(parts + 1, 0);
-  for (const std::uint64_t h : hashes_) {
-    if (h != kSkipped) ++start[part(h) + 1];
-  }
+  for (const std::uint64_t h : hashes_) ++start[part(h) + 1];
   for (std::size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
-  const auto parted = std::make_unique_for_overwrite<std::uint64_t[]>(start[parts]);
-  {
+  if (parts > 1) {
+    // Each hash is moved straight to the next free place of its share.
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (const std::uint64_t h : hashes_) {
-      if (h != kSkipped) parted[next[part(h)]++] = h;
+    for (std::size_t p = 0; p < parts; ++p) {
+      while (next[p] < start[p + 1]) {
+        const std::size_t q = part(hashes_[next[p]]);
+        if (q == p) ++next[p];
+        else std::swap(hashes_[next[p]], hashes_[next[q]++]);
+      }
     }
   }
 
@@ -49,7 +51,7 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes() const {
     slots.assign(std::bit_ceil(2 * size), 0);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
-      const std::uint64_t h = parted[k];
+      const std::uint64_t h = hashes_[k];
       for (std::size_t i = static_cast<std::size_t>((h << partBits) >> 40) & mask;;
            i = (i + 1) & mask) {
         if (slots[i] == 0) {
@@ -66,20 +68,25 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes() const {
   return shared;
 }
 
-std::vector<RepeatedLines::Repeat> RepeatedLines::Repeats(std::size_t listed) const {
+std::vector<RepeatedLines::Repeat> RepeatedLines::Repeats(std::size_t listed) {
   std::vector<Repeat> repeats;
   const std::vector<std::uint64_t> candidates = SharedHashes();
   if (candidates.empty()) return repeats;
-  // Only lines that hash like a candidate can repeat one: those are compared
-  // whole.
+  // Only lines that hash like a candidate can repeat one: the lines are read
+  // again, and those are compared whole.
   const std::unordered_set<std::uint64_t> suspect(candidates.begin(), candidates.end());
   // Each suspect line's text, with the index in `repeats` of its first line,
   // or -1 while no later line repeats it.
   std::unordered_map<std::string_view, std::pair<std::size_t, std::ptrdiff_t>> first;
   LineCursor cursor(protocol_);
   std::string_view line;
-  for (std::size_t i = 0; i < hashes_.size() && cursor.Next(line); ++i) {
-    if (hashes_[i] == kSkipped || !suspect.contains(hashes_[i])) continue;
+  auto skipped = skipped_.begin();
+  for (std::size_t i = 0; i < lines_ && cursor.Next(line); ++i) {
+    if (skipped != skipped_.end() && *skipped == i) {
+      ++skipped;
+      continue;
+    }
+    if (!suspect.contains(QuickHash(line))) continue;
     const auto [at, added] = first.try_emplace(line, i, -1);
     if (added) continue;
     auto& [firstLine, group] = at->second;

@@ -18,11 +18,14 @@ class RepeatedLines {
   explicit RepeatedLines(std::string_view protocolText);
 
   // The next line of the text, as LineCursor gave it.
-  void Add(std::string_view line) { hashes_.push_back(QuickHash(line)); }
+  void Add(std::string_view line) {
+    hashes_.push_back(QuickHash(line));
+    ++lines_;
+  }
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
   // characters that were lost on the way.
-  void Skip() { hashes_.push_back(kSkipped); }
+  void Skip() { skipped_.push_back(lines_++); }
 
   // A line and the later lines identical to it.
   struct Repeat {
@@ -33,15 +36,14 @@ class RepeatedLines {
 
   // Each line that later lines repeat, in protocol order, with at most
   // `listed` of the lines that repeat it.
-  [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed) const;
+  // The hashes kept are reordered on the way.
+  [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed);
 
  private:
-  static constexpr std::uint64_t kSkipped = 0;
-
   // A quick hash of the line's length and its first 16 and last 8 bytes,
-  // never kSkipped. Lines it does not tell apart are candidates, which
-  // Repeats() compares whole. It is mixed no further: the products' top bits
-  // depend on every bit of their words, and only top bits are used.
+  // never 0. Lines it does not tell apart are candidates, which Repeats()
+  // compares whole. It is mixed no further: the products' top bits depend
+  // on every bit of their words, and only top bits are used.
   static std::uint64_t QuickHash(std::string_view line) {
     const std::size_t n = line.size();
     const char* const p = line.data();
@@ -58,15 +60,22 @@ class RepeatedLines {
             std::rotl(tail, 43) * 0x165667b19e3779f9u ^ n) |
            1u;
   }
-  // The hashes that more than one line has.
-  [[nodiscard]] std::vector<std::uint64_t> SharedHashes() const;
+  // The hashes that more than one line has, in no order; the hashes kept
+  // are reordered.
+  [[nodiscard]] std::vector<std::uint64_t> SharedHashes();
 
   std::string_view protocol_;
-  // The hash of every line, in order. They are looked at only at the end,
-  // a cache-sized share at a time: a table of all of them probed line by
-  // line missed the cache on every line of a large protocol (at 1,000,000
-  // lines the run took twice as long).
+  // The hash of every line added. They are looked at only at the end, a
+  // cache-sized share at a time: a table of all of them probed line by line
+  // missed the cache on every line of a large protocol (at 1,000,000 lines
+  // the run took twice as long). Which line each came from is not kept:
+  // only where two lines share a hash are the lines read again, and on a
+  // protocol without repeats that is never. Eight bytes a line are all the
+  // memory this takes; fresh pages cost the run more than the hashing.
   std::vector<std::uint64_t> hashes_;
+  // The lines skipped, ascending.
+  std::vector<std::size_t> skipped_;
+  std::size_t lines_ = 0;
 };
 
 }  // namespace wraithen
