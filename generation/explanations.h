@@ -84,10 +84,12 @@ static_assert(std::none_of(kLookAlikes.begin(), kLookAlikes.end(),
 
 // Whether a line that was read needs a second look for its verdict, which
 // may hold the accepted phrase but for look-alikes that the scan does not
-// flag (a Latin letter, a "?"): only a verdict read as Bad that holds the
-// witness. Every readable line of a run is asked, so this stays inline.
+// flag (a Latin letter, a "?"): only a verdict read as Bad, as long as the
+// phrase at least (folding only drops characters), that holds the witness.
+// Every readable line of a run is asked, so this stays inline.
 [[nodiscard]] inline bool VerdictNeedsALook(const LineReading& reading) {
-  return !reading.ok && reading.verdict.find(kPhraseWitness) != std::string_view::npos;
+  return !reading.ok && reading.verdict.size() >= AllTestsPhrase.size() &&
+         reading.verdict.find(kPhraseWitness) != std::string_view::npos;
 }
 
 // What a line that was read holds that makes it read otherwise than it

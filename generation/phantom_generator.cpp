@@ -247,7 +247,14 @@ class FindingsRoad {
 
   // `raw` read again, the same way, noting what the reading saw.
   const LineTrace& Trace(std::string_view raw, LineReading& reading) {
+    // Afresh, but with the room of its lists kept: on a protocol of broken
+    // lines every line comes here.
+    std::vector<std::size_t> rawIndex = std::move(trace_.rawIndex);
+    std::vector<std::pair<std::string_view, int>> tries = std::move(trace_.tries);
+    tries.clear();
     trace_ = LineTrace{};
+    trace_.rawIndex = std::move(rawIndex);
+    trace_.tries = std::move(tries);
     ReadProtocolLine(raw, start_, lookup_, traceTidy_, reading, &trace_);
     return trace_;
   }

@@ -23,7 +23,7 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
   if (trace) {
     trace->raw = raw;
     trace->line = line;
-    trace->rawIndex = TidiedToRaw(raw, line);
+    TidiedToRaw(raw, line, trace->rawIndex);
   }
   const std::string_view whole = line;
   reading.first = CutField(line, ' ');
@@ -90,6 +90,12 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
 
 std::vector<std::size_t> TidiedToRaw(std::string_view raw, std::string_view tidied) {
   std::vector<std::size_t> index;
+  TidiedToRaw(raw, tidied, index);
+  return index;
+}
+
+void TidiedToRaw(std::string_view raw, std::string_view tidied, std::vector<std::size_t>& index) {
+  index.clear();
   index.reserve(tidied.size() + 1);
   std::size_t i = 0;
   for (const char c : tidied) {
@@ -97,7 +103,6 @@ std::vector<std::size_t> TidiedToRaw(std::string_view raw, std::string_view tidi
     index.push_back(i++);
   }
   index.push_back(raw.size());
-  return index;
 }
 
 }  // namespace wraithen

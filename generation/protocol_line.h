@@ -79,5 +79,7 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
 // of a run of blanks keeps the first, so the index is where each character is
 // found walking both texts forwards.
 std::vector<std::size_t> TidiedToRaw(std::string_view raw, std::string_view tidied);
+// The same into `index`, whose room is kept.
+void TidiedToRaw(std::string_view raw, std::string_view tidied, std::vector<std::size_t>& index);
 
 }  // namespace wraithen
