@@ -84,12 +84,22 @@ static_assert(std::none_of(kLookAlikes.begin(), kLookAlikes.end(),
 
 // Whether a line that was read needs a second look for its verdict, which
 // may hold the accepted phrase but for look-alikes that the scan does not
-// flag (a Latin letter, a "?"): only a verdict read as Bad, as long as the
-// phrase at least (folding only drops characters), that holds the witness.
-// Every readable line of a run is asked, so this stays inline.
+// flag (a Latin letter, a "?"): only a verdict read as Bad that holds the
+// witness where the phrase would put it. Folding only drops characters, so
+// the witness stands at least as far into the verdict as into the phrase,
+// and at least as many characters before its end. Every readable line of a
+// run is asked, so this stays inline; a verdict as long as the phrase has
+// one place to look at.
 [[nodiscard]] inline bool VerdictNeedsALook(const LineReading& reading) {
-  return !reading.ok && reading.verdict.size() >= AllTestsPhrase.size() &&
-         reading.verdict.find(kPhraseWitness) != std::string_view::npos;
+  constexpr std::size_t kBefore = AllTestsPhrase.find(kPhraseWitness);
+  constexpr std::size_t kAfter = AllTestsPhrase.size() - kBefore - 1;
+  const std::string_view verdict = reading.verdict;
+  if (reading.ok || verdict.size() < AllTestsPhrase.size()) return false;
+  // A plain loop: a call to a search costs more than the byte or two.
+  for (std::size_t i = kBefore; i < verdict.size() - kAfter; ++i) {
+    if (verdict[i] == kPhraseWitness) return true;
+  }
+  return false;
 }
 
 // What a line that was read holds that makes it read otherwise than it

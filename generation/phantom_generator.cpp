@@ -102,6 +102,8 @@ class BackWriter {
   }
 
   std::string_view Text() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+  // How many bytes of the buffer, from its start, the text leaves free.
+  std::size_t Free() const { return static_cast<std::size_t>(pos_ - begin_); }
 
  private:
   char* begin_;
@@ -166,23 +168,27 @@ struct BareRoad {
 class FindingsRoad {
  public:
   FindingsRoad(const GenerationInput& input, std::int64_t start, const TaskList& tasks,
-               const TaskLookup& lookup, FindingSink& sink, GenerationReport& report)
+               const TaskLookup& lookup, std::span<char> buffer, const BackWriter& writer,
+               FindingSink& sink, GenerationReport& report)
       : text_(input.protocolText),
         start_(start),
         tasks_(tasks),
         lookup_(lookup),
+        writer_(writer),
+        roomFrom_(RoomFrom(buffer)),
         sink_(sink),
         report_(report),
         replaced_(input.protocolReplaced),
-        repeated_(input.protocolText) {}
+        repeated_(input.protocolText, buffer.subspan(roomFrom_)),
+        buffer_(buffer) {}
 
   bool Next(LineCursor& cursor, std::string_view& raw) { return cursor.Next(raw, marks_); }
 
   void Readable(std::size_t i, std::string_view raw, const LineReading& reading) {
     const bool replaced = HoldsReplaced(raw);
     // Two lines alike only through a "?" may have been two different lines.
-    if (replaced) repeated_.Skip();
-    else repeated_.Add(raw);
+    if (replaced) repeated_.Skip(RoomBytes());
+    else repeated_.Add(raw, RoomBytes());
     if (!marks_.lookAlike && !marks_.cut && !replaced && !VerdictNeedsALook(reading)) [[likely]]
       return;
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
@@ -195,7 +201,7 @@ class FindingsRoad {
 
   bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure, std::string&& message,
                   bool first) {
-    repeated_.Skip();
+    repeated_.Skip(RoomBytes());
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
     const LineView view{i, raw, inLine, marks_.cut};
     LineReading traced;
@@ -220,11 +226,36 @@ class FindingsRoad {
   // What is said of the protocol as a whole once every line is read.
   void Finish(std::size_t lines) {
     if (lines == 0) sink_.Add(EmptyProtocol());
-    for (const auto& repeat : repeated_.Repeats(kListedRepeats))
+    // Every phantom line is written: what the text and the hashes leave
+    // free of the buffer is scratch for the tables.
+    const std::size_t from = roomFrom_ + repeated_.RoomInUse();
+    const std::span<char> scratch =
+        writer_.Free() > from ? buffer_.subspan(from, writer_.Free() - from) : std::span<char>();
+    for (const auto& repeat : repeated_.Repeats(kListedRepeats, scratch))
       sink_.Add(RepeatedLine(repeat.line, repeat.count, repeat.listed));
   }
 
  private:
+  // The most bytes one more phantom line can take: the room ends this far
+  // before the text.
+  static constexpr std::size_t kMargin = 2 * kMaxLineLength + 64;
+  // Where in the buffer the hashes start: at its first 2 MB boundary where it
+  // is large enough, as a buffer asked for in huge pages has them from there
+  // on (io/output_buffer.h), else at its start.
+  static std::size_t RoomFrom(std::span<char> buffer) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::size_t boundary = (kHugePage - address % kHugePage) % kHugePage;
+    return buffer.size() > boundary + 2 * kMargin ? boundary : 0;
+  }
+
+  // How many bytes of the room the hashes may use while the next phantom
+  // line is still to be written before the text.
+  std::size_t RoomBytes() const {
+    const std::size_t free = writer_.Free();
+    return free > roomFrom_ + kMargin ? free - roomFrom_ - kMargin : 0;
+  }
+
   // Whether a "?" of `raw` stands for a character without a Windows-1251
   // form; the offsets before it are passed by.
   bool HoldsReplaced(std::string_view raw) {
@@ -263,6 +294,8 @@ class FindingsRoad {
   std::int64_t start_;
   const TaskList& tasks_;
   const TaskLookup& lookup_;
+  const BackWriter& writer_;
+  std::size_t roomFrom_;
   FindingSink& sink_;
   GenerationReport& report_;
   std::span<const std::size_t> replaced_;
@@ -271,6 +304,7 @@ class FindingsRoad {
   LineTrace trace_;
   std::string traceTidy_;
   std::optional<FoldedTasks> folded_;
+  std::span<char> buffer_;
   bool emptyTasksSaid_ = false;
 };
 
@@ -325,7 +359,7 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
 
   const TaskLookup lookup(tasks);
   BackWriter writer(buffer);
-  FindingsRoad road(input, start, tasks, lookup, sink, report);
+  FindingsRoad road(input, start, tasks, lookup, buffer, writer, sink, report);
   LinesRead read = ReadLines(input.protocolText, start, lookup, input.type, writer, road);
   road.Finish(read.lines);
   report.protocolLines = read.lines;

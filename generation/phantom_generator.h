@@ -88,7 +88,9 @@ struct GenerationReport {
 // protocol line read. The phantom text and the failure are GeneratePhantoms'
 // own; besides them every line is read to the end of the protocol, and
 // `sink` is given every line that cannot be read, with why, and every place
-// that is read otherwise than it looks. `buffer` is as for GeneratePhantoms.
+// that is read otherwise than it looks. `buffer` is as for GeneratePhantoms,
+// but all of it is used: what the phantom text leaves free is the run's
+// scratch.
 GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
                                TaskList& tasks, FindingSink& sink);
 

@@ -4,61 +4,91 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "generation/text_lines.h"
 
 namespace wraithen {
+namespace {
 
-RepeatedLines::RepeatedLines(std::string_view protocolText) : protocol_(protocolText) {
-  // Room for lines of about 100 bytes, as protocols have; shorter lines grow it.
-  hashes_.reserve(protocolText.size() / 100 + 16);
+std::uint64_t Load(const char* p) {
+  std::uint64_t h;
+  std::memcpy(&h, p, 8);
+  return h;
 }
 
-std::vector<std::uint64_t> RepeatedLines::SharedHashes() {
+void Store(char* p, std::uint64_t h) { std::memcpy(p, &h, 8); }
+
+}  // namespace
+
+RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room)
+    : protocol_(protocolText), room_(room.size() >= 8 ? room.data() : nullptr) {}
+
+void RepeatedLines::LeaveRoom() {
+  own_.resize(count_);
+  if (count_ > 0) std::memcpy(own_.data(), room_, 8 * count_);
+  room_ = nullptr;
+}
+
+std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) {
   // The hashes are first parted in place by their top bits into shares of
   // about 4096, then each share goes through a small table that stays in
   // the cache.
   constexpr std::size_t kShare = 4096;
-  const std::size_t n = hashes_.size();
+  char* const hashes = Hashes();
+  const std::size_t n = count_;
   const std::size_t parts = std::bit_ceil(std::max<std::size_t>(n / kShare, 1));
   const int partBits = std::countr_zero(parts);
   const auto part = [&](std::uint64_t h) {
     return partBits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - partBits));
   };
   std::vector<std::size_t> start(parts + 1, 0);
-  for (const std::uint64_t h : hashes_) ++start[part(h) + 1];
+  for (std::size_t k = 0; k < n; ++k) ++start[part(Load(hashes + 8 * k)) + 1];
   for (std::size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
   if (parts > 1) {
     // Each hash is moved straight to the next free place of its share.
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t p = 0; p < parts; ++p) {
       while (next[p] < start[p + 1]) {
-        const std::size_t q = part(hashes_[next[p]]);
-        if (q == p) ++next[p];
-        else std::swap(hashes_[next[p]], hashes_[next[q]++]);
+        const std::uint64_t h = Load(hashes + 8 * next[p]);
+        const std::size_t q = part(h);
+        if (q == p) {
+          ++next[p];
+          continue;
+        }
+        Store(hashes + 8 * next[p], Load(hashes + 8 * next[q]));
+        Store(hashes + 8 * next[q]++, h);
       }
     }
   }
 
   std::vector<std::uint64_t> shared;
-  std::vector<std::uint64_t> slots;
+  std::size_t largest = 0;
+  for (std::size_t p = 0; p < parts; ++p) largest = std::max(largest, start[p + 1] - start[p]);
+  // Open addressing, at most half full; 0 marks an empty slot, which no hash
+  // is. The slot is chosen by the bits below those that chose the share.
+  const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * largest, 2));
+  std::vector<char> ownSlots;
+  char* slots = scratch.data();
+  if (scratch.size() < 8 * slotCount) {
+    ownSlots.resize(8 * slotCount);
+    slots = ownSlots.data();
+  }
   for (std::size_t p = 0; p < parts; ++p) {
     const std::size_t size = start[p + 1] - start[p];
     if (size < 2) continue;
-    // Open addressing, at most half full; 0 marks an empty slot, which no
-    // hash is. The slot is chosen by the bits below those that chose the
-    // share.
-    slots.assign(std::bit_ceil(2 * size), 0);
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = std::bit_ceil(2 * size) - 1;
+    std::memset(slots, 0, 8 * (mask + 1));
     for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
-      const std::uint64_t h = hashes_[k];
+      const std::uint64_t h = Load(hashes + 8 * k);
       for (std::size_t i = static_cast<std::size_t>((h << partBits) >> 40) & mask;;
            i = (i + 1) & mask) {
-        if (slots[i] == 0) {
-          slots[i] = h;
+        const std::uint64_t slot = Load(slots + 8 * i);
+        if (slot == 0) {
+          Store(slots + 8 * i, h);
           break;
         }
-        if (slots[i] == h) {
+        if (slot == h) {
           shared.push_back(h);
           break;
         }
@@ -68,9 +98,10 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes() {
   return shared;
 }
 
-std::vector<RepeatedLines::Repeat> RepeatedLines::Repeats(std::size_t listed) {
+std::vector<RepeatedLines::Repeat> RepeatedLines::Repeats(std::size_t listed,
+                                                          std::span<char> scratch) {
   std::vector<Repeat> repeats;
-  const std::vector<std::uint64_t> candidates = SharedHashes();
+  const std::vector<std::uint64_t> candidates = SharedHashes(scratch);
   if (candidates.empty()) return repeats;
   // Only lines that hash like a candidate can repeat one: the lines are read
   // again, and those are compared whole.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +15,40 @@ namespace wraithen {
 class RepeatedLines {
  public:
   // The lines come from `protocolText` as LineCursor reads it; the text must
-  // outlive this.
-  explicit RepeatedLines(std::string_view protocolText);
+  // outlive this. The hashes are kept in `room` first, memory that the run
+  // has paid for already and does not use yet (the front of the phantom
+  // buffer, which the phantom text fills last): fresh pages cost the run
+  // more than the hashing, and a buffer in huge pages has few. Without room,
+  // or once the room is wanted back, they are kept in memory of their own.
+  explicit RepeatedLines(std::string_view protocolText, std::span<char> room = {});
 
-  // The next line of the text, as LineCursor gave it.
-  void Add(std::string_view line) {
-    hashes_.push_back(QuickHash(line));
+  // The next line of the text, as LineCursor gave it. Only the first
+  // `roomBytes` bytes of the room may be used; what was kept there moves out
+  // when it would need more.
+  void Add(std::string_view line, std::size_t roomBytes = 0) {
+    const std::uint64_t h = QuickHash(line);
     ++lines_;
+    if (room_ != nullptr) [[likely]] {
+      if (8 * (count_ + 1) <= roomBytes) {
+        std::memcpy(room_ + 8 * count_++, &h, 8);
+        return;
+      }
+      LeaveRoom();
+    }
+    own_.push_back(h);
+    ++count_;
   }
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
   // characters that were lost on the way.
-  void Skip() { skipped_.push_back(lines_++); }
+  void Skip(std::size_t roomBytes = 0) {
+    skipped_.push_back(lines_++);
+    if (room_ != nullptr && 8 * count_ > roomBytes) LeaveRoom();
+  }
+
+  // How many bytes from the room's start the hashes use: the room is free
+  // again from there.
+  [[nodiscard]] std::size_t RoomInUse() const { return room_ == nullptr ? 0 : 8 * count_; }
 
   // A line and the later lines identical to it.
   struct Repeat {
@@ -35,9 +58,9 @@ class RepeatedLines {
   };
 
   // Each line that later lines repeat, in protocol order, with at most
-  // `listed` of the lines that repeat it.
-  // The hashes kept are reordered on the way.
-  [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed);
+  // `listed` of the lines that repeat it. `scratch` is memory it may use
+  // for its tables, as the room. The hashes kept are reordered on the way.
+  [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed, std::span<char> scratch = {});
 
  private:
   // A quick hash of the line's length and its first 16 and last 8 bytes,
@@ -60,9 +83,14 @@ class RepeatedLines {
             std::rotl(tail, 43) * 0x165667b19e3779f9u ^ n) |
            1u;
   }
+
+  // Moves the hashes out of the room into memory of their own.
+  void LeaveRoom();
+  // The hashes kept, as bytes: eight to a hash, in the room or not.
+  char* Hashes() { return room_ != nullptr ? room_ : reinterpret_cast<char*>(own_.data()); }
   // The hashes that more than one line has, in no order; the hashes kept
   // are reordered.
-  [[nodiscard]] std::vector<std::uint64_t> SharedHashes();
+  [[nodiscard]] std::vector<std::uint64_t> SharedHashes(std::span<char> scratch);
 
   std::string_view protocol_;
   // The hash of every line added. They are looked at only at the end, a
@@ -70,9 +98,10 @@ class RepeatedLines {
   // missed the cache on every line of a large protocol (at 1,000,000 lines
   // the run took twice as long). Which line each came from is not kept:
   // only where two lines share a hash are the lines read again, and on a
-  // protocol without repeats that is never. Eight bytes a line are all the
-  // memory this takes; fresh pages cost the run more than the hashing.
-  std::vector<std::uint64_t> hashes_;
+  // protocol without repeats that is never.
+  char* room_ = nullptr;  // null once left, or without room
+  std::vector<std::uint64_t> own_;
+  std::size_t count_ = 0;
   // The lines skipped, ascending.
   std::vector<std::size_t> skipped_;
   std::size_t lines_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -561,6 +562,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {Line(u8"1", u8"09:10:00", u8"A", u8"Sum 1"), u8"header", u8""},
                        u8"09:00"},
         SameResultCase{"an empty protocol", u8"Sum", {}, u8"09:00"},
+        // Their phantom text fills nearly all the buffer: the hashes kept in
+        // its front make room for it.
+        SameResultCase{
+            "the densest lines", u8"T1\nT2\nT3",
+            std::vector<std::u8string>(
+                3000, u8"1 2147483647:2147483647:2147483647 3 4 Программирование - )xT3"),
+            u8"-2147483648:-2147483648:-2147483648"},
         // The phrase counts in the first line and is cut off the second.
         SameResultCase{"verdicts at the line's cut",
                        u8"Sum",
@@ -657,6 +665,14 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {{FindingKind::kVerdictCut, 0, 56,
                  u8"Вердикт прочитан как Bad: в столбце 56 вместо русской «с» стоит латинская "
+                 u8"«c»."}}},
+        Warned{"a Latin letter in the verdict among other words",
+               {Line(u8"17", u8"09:12:05", u8"Petrov",
+                     u8"Max 10 Итог: Вc\u0435 тесты успешно пройдены!")},
+               u8"09:00",
+               {},
+               {{FindingKind::kVerdictCut, 0, 62,
+                 u8"Вердикт прочитан как Bad: в столбце 62 вместо русской «с» стоит латинская "
                  u8"«c»."}}},
         Warned{
             "look-alikes all over the verdict",
@@ -826,15 +842,21 @@ TEST(WarnsWhereALineReadsOtherwise, GroupsTheRepeatsOfALine) {
   EXPECT_EQ(finding.notes.back().line, 11u);
 }
 
-// The repeats of `text`'s lines as "LINE: COUNT, LISTED..." texts.
-std::vector<std::string> RepeatsOf(std::string_view text, std::size_t listed,
-                                   std::vector<std::size_t> skipped = {}) {
-  RepeatedLines repeated(text);
+// The repeats of `text`'s lines as "LINE: COUNT, LISTED..." texts, the
+// hashes kept in a room of `room` bytes of which line i may use
+// `roomBytes(i)`.
+std::vector<std::string> RepeatsOf(
+    std::string_view text, std::size_t listed, std::vector<std::size_t> skipped = {},
+    std::size_t room = 0,
+    const std::function<std::size_t(std::size_t)>& roomBytes = [](std::size_t) { return 0; }) {
+  std::vector<char> roomBuffer(room, '#');
+  RepeatedLines repeated(text, roomBuffer);
   LineCursor cursor(text);
   std::size_t i = 0;
   for (std::string_view line; cursor.Next(line); ++i) {
-    if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) repeated.Skip();
-    else repeated.Add(line);
+    if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) repeated.Skip(roomBytes(i));
+    else repeated.Add(line, roomBytes(i));
+    EXPECT_LE(repeated.RoomInUse(), roomBytes(i)) << "line " << i;
   }
   std::vector<std::string> shown;
   for (const auto& repeat : repeated.Repeats(listed)) {
@@ -874,6 +896,30 @@ TEST(RepeatedLines, ComparesLinesWhole) {
       {"no line twice", "a\nb\nc\n", {}, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(RepeatsOf(c.text, 10, c.skipped), c.repeats) << c.what;
+}
+
+// The hashes kept in the room the run lends, and moved out when the room is
+// wanted back (as the phantom text grows towards them), find the same.
+TEST(RepeatedLines, KeepsItsHashesInTheRoomItIsLent) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += std::to_string(i % 70) + "\n";
+  const auto expected = RepeatsOf(text, 3);
+  ASSERT_EQ(expected.size(), 70u);
+  const struct {
+    const char* what;
+    std::size_t room;
+    std::function<std::size_t(std::size_t)> roomBytes;
+  } cases[] = {
+      {"room for all", 8 * 300, [](std::size_t) { return 8 * 300; }},
+      {"room for some", 8 * 100, [](std::size_t) { return 8 * 100; }},
+      {"room that shrinks", 8 * 300, [](std::size_t i) { return i < 150 ? 8 * 300 : 8 * 120; }},
+      {"room taken back at once", 8 * 300, [](std::size_t) { return 0; }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RepeatsOf(text, 3, {5, 75}, c.room, c.roomBytes), RepeatsOf(text, 3, {5, 75}))
+        << c.what;
+    EXPECT_EQ(RepeatsOf(text, 3, {}, c.room, c.roomBytes), expected) << c.what;
+  }
 }
 
 // For each character of the tidied line, where it stands in the line: the
