@@ -562,10 +562,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {Line(u8"1", u8"09:10:00", u8"A", u8"Sum 1"), u8"header", u8""},
                        u8"09:00"},
         SameResultCase{"an empty protocol", u8"Sum", {}, u8"09:00"},
-        // Their phantom text fills nearly all the buffer: the hashes kept in
-        // its front make room for it.
+        // Their hashes are kept in the front of the buffer that the phantom
+        // text is written into from its end.
         SameResultCase{
-            "the densest lines", u8"T1\nT2\nT3",
+            "many short lines, all alike", u8"T1\nT2\nT3",
             std::vector<std::u8string>(
                 3000, u8"1 2147483647:2147483647:2147483647 3 4 Программирование - )xT3"),
             u8"-2147483648:-2147483648:-2147483648"},
