@@ -112,7 +112,8 @@ std::vector<RepeatedLines::Repeat> RepeatedLines::Repeats(std::size_t listed,
   LineCursor cursor(protocol_);
   std::string_view line;
   auto skipped = skipped_.begin();
-  for (std::size_t i = 0; i < lines_ && cursor.Next(line); ++i) {
+  const std::size_t lines = count_ + skipped_.size();
+  for (std::size_t i = 0; i < lines && cursor.Next(line); ++i) {
     if (skipped != skipped_.end() && *skipped == i) {
       ++skipped;
       continue;

@@ -27,7 +27,6 @@ class RepeatedLines {
   // when it would need more.
   void Add(std::string_view line, std::size_t roomBytes = 0) {
     const std::uint64_t h = QuickHash(line);
-    ++lines_;
     if (room_ != nullptr) [[likely]] {
       if (8 * (count_ + 1) <= roomBytes) {
         std::memcpy(room_ + 8 * count_++, &h, 8);
@@ -42,7 +41,7 @@ class RepeatedLines {
   // is not read, or one whose likeness to another may come only from
   // characters that were lost on the way.
   void Skip(std::size_t roomBytes = 0) {
-    skipped_.push_back(lines_++);
+    skipped_.push_back(count_ + skipped_.size());
     if (room_ != nullptr && 8 * count_ > roomBytes) LeaveRoom();
   }
 
@@ -65,8 +64,8 @@ class RepeatedLines {
  private:
   // A quick hash of the line's length and its first 16 and last 8 bytes,
   // never 0. Lines it does not tell apart are candidates, which Repeats()
-  // compares whole. It is mixed no further: the products' top bits depend
-  // on every bit of their words, and only top bits are used.
+  // compares whole. It is mixed no further: a product's top bits depend on
+  // every bit of its word, and only top bits are used.
   static std::uint64_t QuickHash(std::string_view line) {
     const std::size_t n = line.size();
     const char* const p = line.data();
@@ -79,8 +78,8 @@ class RepeatedLines {
       std::memcpy(&head, p, n < 8 ? n : 8);
       if (n > 8) std::memcpy(&middle, p + 8, n - 8);
     }
-    return (head * 0x9e3779b97f4a7c15u ^ std::rotl(middle, 21) * 0xc2b2ae3d27d4eb4fu ^
-            std::rotl(tail, 43) * 0x165667b19e3779f9u ^ n) |
+    return ((head ^ std::rotl(tail, 29)) * 0x9e3779b97f4a7c15u ^
+            (middle + n) * 0xc2b2ae3d27d4eb4fu) |
            1u;
   }
 
@@ -102,9 +101,8 @@ class RepeatedLines {
   char* room_ = nullptr;  // null once left, or without room
   std::vector<std::uint64_t> own_;
   std::size_t count_ = 0;
-  // The lines skipped, ascending.
+  // The lines skipped, ascending; every other line added a hash.
   std::vector<std::size_t> skipped_;
-  std::size_t lines_ = 0;
 };
 
 }  // namespace wraithen
