@@ -124,9 +124,11 @@ struct LinesRead {
 // first unreadable line; the findings road reads on to the end, notes what
 // it needs of every line and looks again at the few lines that need it.
 //   bool Next(LineCursor&, std::string_view& raw): the next line;
-//   void Readable(std::size_t index, std::string_view raw, const LineReading&);
+//   void Readable(std::size_t index, std::string_view raw, const LineReading&):
+//     after its phantom line is written (while no line has failed);
 //   bool Unreadable(std::size_t index, std::string_view raw, LineFailure,
-//                   const std::string& message): whether to read on.
+//                   std::string&& message, bool first): whether to read on;
+//     `first` says whether it is the run's failure.
 template <class Road>
 LinesRead ReadLines(std::string_view protocolText, std::int64_t start, const TaskLookup& lookup,
                     CompetitionType type, BackWriter& writer, Road& road) {
@@ -179,7 +181,10 @@ class FindingsRoad {
         sink_(sink),
         report_(report),
         replaced_(input.protocolReplaced),
-        repeated_(input.protocolText, buffer.subspan(roomFrom_)),
+        repeated_(
+            input.protocolText, buffer.subspan(roomFrom_),
+            [this] { return writer_.Free() > roomFrom_ ? writer_.Free() - roomFrom_ : 0; },
+            kMargin),
         buffer_(buffer) {}
 
   bool Next(LineCursor& cursor, std::string_view& raw) { return cursor.Next(raw, marks_); }
@@ -187,8 +192,8 @@ class FindingsRoad {
   void Readable(std::size_t i, std::string_view raw, const LineReading& reading) {
     const bool replaced = HoldsReplaced(raw);
     // Two lines alike only through a "?" may have been two different lines.
-    if (replaced) repeated_.Skip(RoomBytes());
-    else repeated_.Add(raw, RoomBytes());
+    if (replaced) repeated_.Skip();
+    else repeated_.Add(raw);
     if (!marks_.lookAlike && !marks_.cut && !replaced && !VerdictNeedsALook(reading)) [[likely]]
       return;
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
@@ -201,7 +206,7 @@ class FindingsRoad {
 
   bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure, std::string&& message,
                   bool first) {
-    repeated_.Skip(RoomBytes());
+    repeated_.Skip();
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
     const LineView view{i, raw, inLine, marks_.cut};
     LineReading traced;
@@ -236,8 +241,7 @@ class FindingsRoad {
   }
 
  private:
-  // The most bytes one more phantom line can take: the room ends this far
-  // before the text.
+  // The most bytes one more phantom line can take.
   static constexpr std::size_t kMargin = 2 * kMaxLineLength + 64;
   // Where in the buffer the hashes start: at its first 2 MB boundary where it
   // is large enough, as a buffer asked for in huge pages has them from there
@@ -247,13 +251,6 @@ class FindingsRoad {
     const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::size_t boundary = (kHugePage - address % kHugePage) % kHugePage;
     return buffer.size() > boundary + 2 * kMargin ? boundary : 0;
-  }
-
-  // How many bytes of the room the hashes may use while the next phantom
-  // line is still to be written before the text.
-  std::size_t RoomBytes() const {
-    const std::size_t free = writer_.Free();
-    return free > roomFrom_ + kMargin ? free - roomFrom_ - kMargin : 0;
   }
 
   // Whether a "?" of `raw` stands for a character without a Windows-1251

@@ -11,6 +11,9 @@
 namespace wraithen {
 namespace {
 
+// About how many hashes a share holds: its table stays in the cache.
+constexpr std::size_t kShare = 4096;
+
 std::uint64_t Load(const char* p) {
   std::uint64_t h;
   std::memcpy(&h, p, 8);
@@ -19,10 +22,43 @@ std::uint64_t Load(const char* p) {
 
 void Store(char* p, std::uint64_t h) { std::memcpy(p, &h, 8); }
 
+// The share of `h` among 2^bits: its top bits.
+std::size_t ShareOf(std::uint64_t h, int bits) {
+  return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits));
+}
+
 }  // namespace
 
-RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room)
-    : protocol_(protocolText), room_(room.size() >= 8 ? room.data() : nullptr) {}
+RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room, RoomFree roomFree,
+                             std::size_t lineBytes)
+    : protocol_(protocolText),
+      roomFree_(std::move(roomFree)),
+      lineBytes_(std::max<std::size_t>(lineBytes, 1)) {
+  // Shares for lines of about 100 bytes, as protocols have; a protocol of
+  // shorter lines has larger shares.
+  const std::size_t lines = protocolText.size() / 100 + 16;
+  const std::size_t shares = std::bit_ceil(std::max<std::size_t>(lines / kShare, 1));
+  shareBits_ = std::countr_zero(shares);
+  counts_.assign(shares, 0);
+  if (roomFree_ && room.size() >= 8) {
+    room_ = room.data();
+    roomCapacity_ = room.size() / 8;
+  }
+}
+
+void RepeatedLines::LookAtTheRoom() {
+  safeLines_ = std::numeric_limits<std::size_t>::max();
+  if (room_ == nullptr) return;
+  const std::size_t free = roomFree_();
+  const std::size_t used = RoomInUse();
+  if (free < used + lineBytes_ + 8) {
+    LeaveRoom();
+    return;
+  }
+  // So many lines, each with its hash, can be given before the room's other
+  // user can reach the hashes.
+  safeLines_ = (free - used) / (lineBytes_ + 8);
+}
 
 void RepeatedLines::LeaveRoom() {
   own_.resize(count_);
@@ -31,27 +67,19 @@ void RepeatedLines::LeaveRoom() {
 }
 
 std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) {
-  // The hashes are first parted in place by their top bits into shares of
-  // about 4096, then each share goes through a small table that stays in
-  // the cache.
-  constexpr std::size_t kShare = 4096;
-  char* const hashes = Hashes();
-  const std::size_t n = count_;
-  const std::size_t parts = std::bit_ceil(std::max<std::size_t>(n / kShare, 1));
-  const int partBits = std::countr_zero(parts);
-  const auto part = [&](std::uint64_t h) {
-    return partBits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - partBits));
-  };
+  // The hashes are parted in place by their top bits into their shares,
+  // each hash moved straight to the next free place of its share.
+  char* const hashes = room_ != nullptr ? room_ : reinterpret_cast<char*>(own_.data());
+  const int bits = shareBits_;
+  const std::size_t parts = counts_.size();
   std::vector<std::size_t> start(parts + 1, 0);
-  for (std::size_t k = 0; k < n; ++k) ++start[part(Load(hashes + 8 * k)) + 1];
-  for (std::size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
+  for (std::size_t p = 0; p < parts; ++p) start[p + 1] = start[p] + counts_[p];
   if (parts > 1) {
-    // Each hash is moved straight to the next free place of its share.
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t p = 0; p < parts; ++p) {
       while (next[p] < start[p + 1]) {
         const std::uint64_t h = Load(hashes + 8 * next[p]);
-        const std::size_t q = part(h);
+        const std::size_t q = ShareOf(h, bits);
         if (q == p) {
           ++next[p];
           continue;
@@ -62,11 +90,12 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
     }
   }
 
-  std::vector<std::uint64_t> shared;
+  // Each share goes through one table, open addressing, at most half full;
+  // the slot is chosen by the bits below those that chose the share. A slot
+  // is empty for a share when it holds 0 (no hash is) or a hash of another
+  // share: the table is cleared once, not for each share.
   std::size_t largest = 0;
-  for (std::size_t p = 0; p < parts; ++p) largest = std::max(largest, start[p + 1] - start[p]);
-  // Open addressing, at most half full; 0 marks an empty slot, which no hash
-  // is. The slot is chosen by the bits below those that chose the share.
+  for (const std::size_t count : counts_) largest = std::max(largest, count);
   const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * largest, 2));
   std::vector<char> ownSlots;
   char* slots = scratch.data();
@@ -74,17 +103,18 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
     ownSlots.resize(8 * slotCount);
     slots = ownSlots.data();
   }
+  std::memset(slots, 0, 8 * slotCount);
+  std::vector<std::uint64_t> shared;
   for (std::size_t p = 0; p < parts; ++p) {
-    const std::size_t size = start[p + 1] - start[p];
+    const std::size_t size = counts_[p];
     if (size < 2) continue;
     const std::size_t mask = std::bit_ceil(2 * size) - 1;
-    std::memset(slots, 0, 8 * (mask + 1));
     for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
       const std::uint64_t h = Load(hashes + 8 * k);
-      for (std::size_t i = static_cast<std::size_t>((h << partBits) >> 40) & mask;;
+      for (std::size_t i = static_cast<std::size_t>((h << bits) >> 40) & mask;;
            i = (i + 1) & mask) {
         const std::uint64_t slot = Load(slots + 8 * i);
-        if (slot == 0) {
+        if (slot == 0 || ShareOf(slot, bits) != p) {
           Store(slots + 8 * i, h);
           break;
         }

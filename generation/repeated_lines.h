@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,21 +16,29 @@ namespace wraithen {
 
 class RepeatedLines {
  public:
+  // How many bytes from the room's start are free now.
+  using RoomFree = std::function<std::size_t()>;
+
   // The lines come from `protocolText` as LineCursor reads it; the text must
   // outlive this. The hashes are kept in `room` first, memory that the run
   // has paid for already and does not use yet (the front of the phantom
-  // buffer, which the phantom text fills last): fresh pages cost the run
-  // more than the hashing, and a buffer in huge pages has few. Without room,
-  // or once the room is wanted back, they are kept in memory of their own.
-  explicit RepeatedLines(std::string_view protocolText, std::span<char> room = {});
+  // buffer, which the phantom text fills from its end): fresh pages cost the
+  // run more than the hashing, and a buffer in huge pages has few. The room's
+  // other user takes at most `lineBytes` of it, from its end, for each line
+  // given, and `roomFree` says how much it has left free. Without room, or
+  // once the room is wanted back, the hashes are kept in memory of their own.
+  explicit RepeatedLines(std::string_view protocolText, std::span<char> room = {},
+                         RoomFree roomFree = {}, std::size_t lineBytes = 0);
 
-  // The next line of the text, as LineCursor gave it. Only the first
-  // `roomBytes` bytes of the room may be used; what was kept there moves out
-  // when it would need more.
-  void Add(std::string_view line, std::size_t roomBytes = 0) {
+  // The next line of the text, as LineCursor gave it.
+  void Add(std::string_view line) {
     const std::uint64_t h = QuickHash(line);
+    Advance();
+    // Counted by share as they come, so that parting them at the end takes
+    // one pass.
+    ++counts_[Share(h)];
     if (room_ != nullptr) [[likely]] {
-      if (8 * (count_ + 1) <= roomBytes) {
+      if (count_ < roomCapacity_) [[likely]] {
         std::memcpy(room_ + 8 * count_++, &h, 8);
         return;
       }
@@ -40,12 +50,12 @@ class RepeatedLines {
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
   // characters that were lost on the way.
-  void Skip(std::size_t roomBytes = 0) {
+  void Skip() {
+    Advance();
     skipped_.push_back(count_ + skipped_.size());
-    if (room_ != nullptr && 8 * count_ > roomBytes) LeaveRoom();
   }
 
-  // How many bytes from the room's start the hashes use: the room is free
+  // How many bytes from the room's start the hashes hold: the room is free
   // again from there.
   [[nodiscard]] std::size_t RoomInUse() const { return room_ == nullptr ? 0 : 8 * count_; }
 
@@ -83,24 +93,42 @@ class RepeatedLines {
            1u;
   }
 
+  // The share a hash is counted in: its top bits.
+  std::size_t Share(std::uint64_t h) const {
+    return shareBits_ == 0 ? 0 : static_cast<std::size_t>(h >> (64 - shareBits_));
+  }
+  // One more line: the room is looked at again once the lines given since it
+  // was last looked at could have taken all it had free.
+  void Advance() {
+    if (safeLines_ == 0) [[unlikely]]
+      LookAtTheRoom();
+    --safeLines_;
+  }
+  void LookAtTheRoom();
   // Moves the hashes out of the room into memory of their own.
   void LeaveRoom();
-  // The hashes kept, as bytes: eight to a hash, in the room or not.
-  char* Hashes() { return room_ != nullptr ? room_ : reinterpret_cast<char*>(own_.data()); }
-  // The hashes that more than one line has, in no order; the hashes kept
-  // are reordered.
+  // The hashes that more than one line has, in no order.
   [[nodiscard]] std::vector<std::uint64_t> SharedHashes(std::span<char> scratch);
 
   std::string_view protocol_;
-  // The hash of every line added. They are looked at only at the end, a
-  // cache-sized share at a time: a table of all of them probed line by line
-  // missed the cache on every line of a large protocol (at 1,000,000 lines
-  // the run took twice as long). Which line each came from is not kept:
-  // only where two lines share a hash are the lines read again, and on a
-  // protocol without repeats that is never.
+  // The hash of every line added, in the room or, once it is left, in
+  // `own_`. They are looked at only at the end, a cache-sized share at a
+  // time: a table of all of them probed line by line missed the cache on
+  // every line of a large protocol (at 1,000,000 lines the run took twice
+  // as long). Which line each came from is not kept: only where two lines
+  // share a hash are the lines read again, and on a protocol without
+  // repeats that is never.
   char* room_ = nullptr;  // null once left, or without room
+  std::size_t roomCapacity_ = 0;
+  RoomFree roomFree_;
+  std::size_t lineBytes_ = 0;
+  std::size_t safeLines_ = 0;
   std::vector<std::uint64_t> own_;
   std::size_t count_ = 0;
+  // How many hashes each share has; shares are chosen by the top
+  // `shareBits_` bits.
+  int shareBits_ = 0;
+  std::vector<std::size_t> counts_;
   // The lines skipped, ascending; every other line added a hash.
   std::vector<std::size_t> skipped_;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -843,20 +842,22 @@ TEST(WarnsWhereALineReadsOtherwise, GroupsTheRepeatsOfALine) {
 }
 
 // The repeats of `text`'s lines as "LINE: COUNT, LISTED..." texts, the
-// hashes kept in a room of `room` bytes of which line i may use
-// `roomBytes(i)`.
-std::vector<std::string> RepeatsOf(
-    std::string_view text, std::size_t listed, std::vector<std::size_t> skipped = {},
-    std::size_t room = 0,
-    const std::function<std::size_t(std::size_t)>& roomBytes = [](std::size_t) { return 0; }) {
+// hashes kept in a room of `room` bytes whose other user takes `taken`
+// bytes of it for each line, at most `lineBytes`.
+std::vector<std::string> RepeatsOf(std::string_view text, std::size_t listed,
+                                   std::vector<std::size_t> skipped = {}, std::size_t room = 0,
+                                   std::size_t taken = 0, std::size_t lineBytes = 1) {
   std::vector<char> roomBuffer(room, '#');
-  RepeatedLines repeated(text, roomBuffer);
+  std::size_t free = room;
+  RepeatedLines repeated(
+      text, roomBuffer, [&] { return free; }, lineBytes);
   LineCursor cursor(text);
   std::size_t i = 0;
   for (std::string_view line; cursor.Next(line); ++i) {
-    if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) repeated.Skip(roomBytes(i));
-    else repeated.Add(line, roomBytes(i));
-    EXPECT_LE(repeated.RoomInUse(), roomBytes(i)) << "line " << i;
+    free -= std::min(free, taken);
+    if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) repeated.Skip();
+    else repeated.Add(line);
+    EXPECT_LE(repeated.RoomInUse(), free) << "line " << i;
   }
   std::vector<std::string> shown;
   for (const auto& repeat : repeated.Repeats(listed)) {
@@ -899,26 +900,41 @@ TEST(RepeatedLines, ComparesLinesWhole) {
 }
 
 // The hashes kept in the room the run lends, and moved out when the room is
-// wanted back (as the phantom text grows towards them), find the same.
+// wanted back (as the phantom text grows towards them) or when the lines are
+// more than it was made for, find the same.
 TEST(RepeatedLines, KeepsItsHashesInTheRoomItIsLent) {
-  std::string text;
-  for (int i = 0; i < 300; ++i) text += std::to_string(i % 70) + "\n";
-  const auto expected = RepeatsOf(text, 3);
-  ASSERT_EQ(expected.size(), 70u);
+  // Lines as long as protocol lines, for which the room is made, and short
+  // ones, of which more come than it was made for.
+  std::string longLines, shortLines;
+  for (int i = 0; i < 3000; ++i) {
+    longLines += std::string(100, 'x') + std::to_string(i % 700) + "\n";
+    shortLines += std::to_string(i % 700) + "\n";
+  }
+  {
+    std::vector<char> room(1 << 20);
+    RepeatedLines repeated(
+        longLines, room, [&] { return room.size(); }, 64);
+    LineCursor cursor(longLines);
+    for (std::string_view line; cursor.Next(line);) repeated.Add(line);
+    EXPECT_GT(repeated.RoomInUse(), 0u);
+  }
   const struct {
     const char* what;
-    std::size_t room;
-    std::function<std::size_t(std::size_t)> roomBytes;
+    std::size_t room, taken, lineBytes;
   } cases[] = {
-      {"room for all", 8 * 300, [](std::size_t) { return 8 * 300; }},
-      {"room for some", 8 * 100, [](std::size_t) { return 8 * 100; }},
-      {"room that shrinks", 8 * 300, [](std::size_t i) { return i < 150 ? 8 * 300 : 8 * 120; }},
-      {"room taken back at once", 8 * 300, [](std::size_t) { return 0; }},
+      {"room for all", 1 << 20, 0, 64},
+      {"room that its other user takes back", 1 << 20, 400, 400},
+      {"room for none", 1 << 10, 0, 64},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(RepeatsOf(text, 3, {5, 75}, c.room, c.roomBytes), RepeatsOf(text, 3, {5, 75}))
-        << c.what;
-    EXPECT_EQ(RepeatsOf(text, 3, {}, c.room, c.roomBytes), expected) << c.what;
+  for (const std::string& text : {longLines, shortLines}) {
+    const auto expected = RepeatsOf(text, 3);
+    ASSERT_EQ(expected.size(), 700u);
+    for (const auto& c : cases) {
+      EXPECT_EQ(RepeatsOf(text, 3, {5, 705}, c.room, c.taken, c.lineBytes),
+                RepeatsOf(text, 3, {5, 705}))
+          << c.what;
+      EXPECT_EQ(RepeatsOf(text, 3, {}, c.room, c.taken, c.lineBytes), expected) << c.what;
+    }
   }
 }
 
