@@ -22,11 +22,6 @@ std::uint64_t Load(const char* p) {
 
 void Store(char* p, std::uint64_t h) { std::memcpy(p, &h, 8); }
 
-// The share of `h` among 2^bits: its top bits.
-std::size_t ShareOf(std::uint64_t h, int bits) {
-  return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits));
-}
-
 }  // namespace
 
 RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room, RoomFree roomFree,
@@ -39,11 +34,22 @@ RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room
   const std::size_t lines = protocolText.size() / 100 + 16;
   const std::size_t shares = std::bit_ceil(std::max<std::size_t>(lines / kShare, 1));
   shareBits_ = std::countr_zero(shares);
-  counts_.assign(shares, 0);
-  if (roomFree_ && room.size() >= 8) {
+  if (roomFree_ && room.size() >= kBlockBytes) {
     room_ = room.data();
-    roomCapacity_ = room.size() / 8;
+    roomBlocks_ = room.size() / kBlockBytes;
+    // One allocation for the blocks' owners on a protocol of usual lines.
+    owners_.reserve(lines * 8 / kBlockBytes + 2 * shares);
+    next_.assign(shares, 0);
+    left_.assign(shares, 0);
   }
+}
+
+bool RepeatedLines::NewBlock(std::size_t p) {
+  if (blocksUsed_ == roomBlocks_) return false;
+  owners_.push_back(static_cast<std::uint32_t>(p));
+  next_[p] = kBlockBytes * blocksUsed_++;
+  left_[p] = kBlockBytes / 8;
+  return true;
 }
 
 void RepeatedLines::LookAtTheRoom() {
@@ -51,30 +57,54 @@ void RepeatedLines::LookAtTheRoom() {
   if (room_ == nullptr) return;
   const std::size_t free = roomFree_();
   const std::size_t used = RoomInUse();
-  if (free < used + lineBytes_ + 8) {
+  // A line may take a new block.
+  const std::size_t perLine = lineBytes_ + kBlockBytes;
+  if (free < used + perLine) {
     LeaveRoom();
     return;
   }
-  // So many lines, each with its hash, can be given before the room's other
-  // user can reach the hashes.
-  safeLines_ = (free - used) / (lineBytes_ + 8);
+  // So many lines can be given before the room's other user can reach the
+  // hashes.
+  safeLines_ = (free - used) / perLine;
+}
+
+std::vector<std::vector<std::pair<char*, std::size_t>>> RepeatedLines::Blocks() const {
+  std::vector<std::vector<std::pair<char*, std::size_t>>> shares(next_.size());
+  for (std::size_t b = 0; b < owners_.size(); ++b)
+    shares[owners_[b]].emplace_back(room_ + kBlockBytes * b, kBlockBytes / 8);
+  // A share's last block holds what it was given since.
+  for (std::size_t p = 0; p < shares.size(); ++p) {
+    if (!shares[p].empty()) shares[p].back().second -= left_[p];
+  }
+  return shares;
 }
 
 void RepeatedLines::LeaveRoom() {
-  own_.resize(count_);
-  if (count_ > 0) std::memcpy(own_.data(), room_, 8 * count_);
+  own_.clear();
+  own_.reserve(count_);
+  for (const auto& share : Blocks()) {
+    for (const auto& [hashes, held] : share) {
+      for (std::size_t k = 0; k < held; ++k) own_.push_back(Load(hashes + 8 * k));
+    }
+  }
   room_ = nullptr;
 }
 
 std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) {
-  // The hashes are parted in place by their top bits into their shares,
-  // each hash moved straight to the next free place of its share.
-  char* const hashes = room_ != nullptr ? room_ : reinterpret_cast<char*>(own_.data());
   const int bits = shareBits_;
-  const std::size_t parts = counts_.size();
-  std::vector<std::size_t> start(parts + 1, 0);
-  for (std::size_t p = 0; p < parts; ++p) start[p + 1] = start[p] + counts_[p];
-  if (parts > 1) {
+  const std::size_t parts = std::size_t{1} << bits;
+  // How many hashes each share has; out of the room, where its hashes
+  // start once they are parted.
+  std::vector<std::size_t> sizes(parts, 0), start(parts + 1, 0);
+  if (room_ != nullptr) {
+    for (const std::uint32_t owner : owners_) sizes[owner] += kBlockBytes / 8;
+    for (std::size_t p = 0; p < parts; ++p) sizes[p] -= left_[p];
+  } else {
+    // Out of the room the hashes are parted at the end, in place, each moved
+    // straight to the next free place of its share.
+    char* const hashes = reinterpret_cast<char*>(own_.data());
+    for (const std::uint64_t h : own_) ++sizes[ShareOf(h, bits)];
+    for (std::size_t p = 0; p < parts; ++p) start[p + 1] = start[p] + sizes[p];
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t p = 0; p < parts; ++p) {
       while (next[p] < start[p + 1]) {
@@ -94,8 +124,7 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
   // the slot is chosen by the bits below those that chose the share. A slot
   // is empty for a share when it holds 0 (no hash is) or a hash of another
   // share: the table is cleared once, not for each share.
-  std::size_t largest = 0;
-  for (const std::size_t count : counts_) largest = std::max(largest, count);
+  const std::size_t largest = *std::max_element(sizes.begin(), sizes.end());
   const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * largest, 2));
   std::vector<char> ownSlots;
   char* slots = scratch.data();
@@ -105,16 +134,17 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
   }
   std::memset(slots, 0, 8 * slotCount);
   std::vector<std::uint64_t> shared;
-  for (std::size_t p = 0; p < parts; ++p) {
-    const std::size_t size = counts_[p];
-    if (size < 2) continue;
-    const std::size_t mask = std::bit_ceil(2 * size) - 1;
-    for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
+  std::size_t mask = 0;
+  std::size_t p = 0;
+  const auto insert = [&](const char* hashes, std::size_t held) {
+    for (std::size_t k = 0; k < held; ++k) {
       const std::uint64_t h = Load(hashes + 8 * k);
       for (std::size_t i = static_cast<std::size_t>((h << bits) >> 40) & mask;;
            i = (i + 1) & mask) {
         const std::uint64_t slot = Load(slots + 8 * i);
-        if (slot == 0 || ShareOf(slot, bits) != p) {
+        // A slot of share 0 may hold 0; one of any other share holds a hash
+        // of another share when its top bits differ, 0 among them.
+        if (ShareOf(slot, bits) != p || slot == 0) {
           Store(slots + 8 * i, h);
           break;
         }
@@ -123,6 +153,22 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
           break;
         }
       }
+    }
+  };
+  for (; p < parts; ++p) {
+    if (sizes[p] < 2) continue;
+    mask = std::bit_ceil(2 * sizes[p]) - 1;
+    if (room_ == nullptr) {
+      insert(reinterpret_cast<const char*>(own_.data()) + 8 * start[p], sizes[p]);
+      continue;
+    }
+    // The share's blocks, found among all: its last holds what it was given.
+    std::size_t held = sizes[p];
+    for (std::size_t b = 0; b < owners_.size() && held > 0; ++b) {
+      if (owners_[b] != p) continue;
+      const std::size_t inBlock = std::min(held, kBlockBytes / 8);
+      insert(room_ + kBlockBytes * b, inBlock);
+      held -= inBlock;
     }
   }
   return shared;

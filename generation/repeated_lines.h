@@ -10,6 +10,7 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wraithen {
@@ -34,18 +35,20 @@ class RepeatedLines {
   void Add(std::string_view line) {
     const std::uint64_t h = QuickHash(line);
     Advance();
-    // Counted by share as they come, so that parting them at the end takes
-    // one pass.
-    ++counts_[Share(h)];
+    ++count_;
     if (room_ != nullptr) [[likely]] {
-      if (count_ < roomCapacity_) [[likely]] {
-        std::memcpy(room_ + 8 * count_++, &h, 8);
+      // Each share fills blocks of the room handed out in turn, so that the
+      // hashes come parted by share and the room is filled from its start.
+      const std::size_t p = Share(h);
+      if (left_[p] != 0 || NewBlock(p)) [[likely]] {
+        std::memcpy(room_ + next_[p], &h, 8);
+        next_[p] += 8;
+        --left_[p];
         return;
       }
       LeaveRoom();
     }
     own_.push_back(h);
-    ++count_;
   }
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
@@ -57,7 +60,9 @@ class RepeatedLines {
 
   // How many bytes from the room's start the hashes hold: the room is free
   // again from there.
-  [[nodiscard]] std::size_t RoomInUse() const { return room_ == nullptr ? 0 : 8 * count_; }
+  [[nodiscard]] std::size_t RoomInUse() const {
+    return room_ == nullptr ? 0 : kBlockBytes * blocksUsed_;
+  }
 
   // A line and the later lines identical to it.
   struct Repeat {
@@ -93,10 +98,12 @@ class RepeatedLines {
            1u;
   }
 
-  // The share a hash is counted in: its top bits.
-  std::size_t Share(std::uint64_t h) const {
-    return shareBits_ == 0 ? 0 : static_cast<std::size_t>(h >> (64 - shareBits_));
+  // The share a hash is counted in: its top `bits` bits (none for 0), with
+  // no branch.
+  static std::size_t ShareOf(std::uint64_t h, int bits) {
+    return static_cast<std::size_t>((h >> 1) >> (63 - bits));
   }
+  std::size_t Share(std::uint64_t h) const { return ShareOf(h, shareBits_); }
   // One more line: the room is looked at again once the lines given since it
   // was last looked at could have taken all it had free.
   void Advance() {
@@ -105,8 +112,12 @@ class RepeatedLines {
     --safeLines_;
   }
   void LookAtTheRoom();
+  // Hands share `p` the room's next block; false when the room has none.
+  bool NewBlock(std::size_t p);
   // Moves the hashes out of the room into memory of their own.
   void LeaveRoom();
+  // Each share's blocks, as where each starts and how many hashes it holds.
+  [[nodiscard]] std::vector<std::vector<std::pair<char*, std::size_t>>> Blocks() const;
   // The hashes that more than one line has, in no order.
   [[nodiscard]] std::vector<std::uint64_t> SharedHashes(std::span<char> scratch);
 
@@ -118,17 +129,26 @@ class RepeatedLines {
   // as long). Which line each came from is not kept: only where two lines
   // share a hash are the lines read again, and on a protocol without
   // repeats that is never.
+  // In the room, blocks of kBlockBytes: small, so that the blocks left part
+  // filled at the end add little.
+  static constexpr std::size_t kBlockBytes = 1024;
   char* room_ = nullptr;  // null once left, or without room
-  std::size_t roomCapacity_ = 0;
+  std::size_t roomBlocks_ = 0;
+  std::size_t blocksUsed_ = 0;
+  // The share each block handed out went to, in turn; for each share, where
+  // its next hash goes (a byte offset into the room) and how many more its
+  // last block takes.
+  std::vector<std::uint32_t> owners_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> left_;
   RoomFree roomFree_;
   std::size_t lineBytes_ = 0;
   std::size_t safeLines_ = 0;
+  // Out of the room, in no order.
   std::vector<std::uint64_t> own_;
   std::size_t count_ = 0;
-  // How many hashes each share has; shares are chosen by the top
-  // `shareBits_` bits.
+  // Shares are chosen by the top `shareBits_` bits.
   int shareBits_ = 0;
-  std::vector<std::size_t> counts_;
   // The lines skipped, ascending; every other line added a hash.
   std::vector<std::size_t> skipped_;
 };
