@@ -88,18 +88,22 @@ static_assert(std::none_of(kLookAlikes.begin(), kLookAlikes.end(),
 // witness where the phrase would put it. Folding only drops characters, so
 // the witness stands at least as far into the verdict as into the phrase,
 // and at least as many characters before its end. Every readable line of a
-// run is asked, so this stays inline; a verdict as long as the phrase has
-// one place to look at.
+// run is asked, so this stays inline.
 [[nodiscard]] inline bool VerdictNeedsALook(const LineReading& reading) {
   constexpr std::size_t kBefore = AllTestsPhrase.find(kPhraseWitness);
   constexpr std::size_t kAfter = AllTestsPhrase.size() - kBefore - 1;
+  static constexpr char kNothing = 0;
   const std::string_view verdict = reading.verdict;
-  if (reading.ok || verdict.size() < AllTestsPhrase.size()) return false;
-  // A plain loop: a call to a search costs more than the byte or two.
-  for (std::size_t i = kBefore; i < verdict.size() - kAfter; ++i) {
-    if (verdict[i] == kPhraseWitness) return true;
-  }
-  return false;
+  // No branch on what the verdict says: which way it goes is anyone's guess
+  // from line to line, and a wrong guess costs more than the few
+  // instructions. A verdict as long as the phrase has one place to look at;
+  // a shorter one reads a byte that is not the witness.
+  const char* const first =
+      verdict.size() >= AllTestsPhrase.size() ? verdict.data() + kBefore : &kNothing;
+  bool found = *first == kPhraseWitness;
+  for (std::size_t i = kBefore + 1; i + kAfter < verdict.size(); ++i)
+    found |= verdict[i] == kPhraseWitness;
+  return found & !reading.ok;
 }
 
 // What a line that was read holds that makes it read otherwise than it

@@ -194,7 +194,8 @@ class FindingsRoad {
     // Two lines alike only through a "?" may have been two different lines.
     if (replaced) repeated_.Skip();
     else repeated_.Add(raw);
-    if (!marks_.lookAlike && !marks_.cut && !replaced && !VerdictNeedsALook(reading)) [[likely]]
+    // One test for all, most lines need none.
+    if (!(marks_.lookAlike | marks_.cut | replaced | VerdictNeedsALook(reading))) [[likely]]
       return;
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
     const LineView view{i, raw, inLine, marks_.cut};

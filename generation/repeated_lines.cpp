@@ -39,16 +39,15 @@ RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room
     roomBlocks_ = room.size() / kBlockBytes;
     // One allocation for the blocks' owners on a protocol of usual lines.
     owners_.reserve(lines * 8 / kBlockBytes + 2 * shares);
-    next_.assign(shares, 0);
-    left_.assign(shares, 0);
+    places_.assign(shares, Place{});
   }
 }
 
-bool RepeatedLines::NewBlock(std::size_t p) {
+bool RepeatedLines::NewBlock(Place& place) {
   if (blocksUsed_ == roomBlocks_) return false;
-  owners_.push_back(static_cast<std::uint32_t>(p));
-  next_[p] = kBlockBytes * blocksUsed_++;
-  left_[p] = kBlockBytes / 8;
+  owners_.push_back(static_cast<std::uint32_t>(&place - places_.data()));
+  place.next = kBlockBytes * blocksUsed_++;
+  place.left = kBlockBytes / 8;
   return true;
 }
 
@@ -69,12 +68,12 @@ void RepeatedLines::LookAtTheRoom() {
 }
 
 std::vector<std::vector<std::pair<char*, std::size_t>>> RepeatedLines::Blocks() const {
-  std::vector<std::vector<std::pair<char*, std::size_t>>> shares(next_.size());
+  std::vector<std::vector<std::pair<char*, std::size_t>>> shares(places_.size());
   for (std::size_t b = 0; b < owners_.size(); ++b)
     shares[owners_[b]].emplace_back(room_ + kBlockBytes * b, kBlockBytes / 8);
   // A share's last block holds what it was given since.
   for (std::size_t p = 0; p < shares.size(); ++p) {
-    if (!shares[p].empty()) shares[p].back().second -= left_[p];
+    if (!shares[p].empty()) shares[p].back().second -= places_[p].left;
   }
   return shares;
 }
@@ -98,7 +97,7 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
   std::vector<std::size_t> sizes(parts, 0), start(parts + 1, 0);
   if (room_ != nullptr) {
     for (const std::uint32_t owner : owners_) sizes[owner] += kBlockBytes / 8;
-    for (std::size_t p = 0; p < parts; ++p) sizes[p] -= left_[p];
+    for (std::size_t p = 0; p < parts; ++p) sizes[p] -= places_[p].left;
   } else {
     // Out of the room the hashes are parted at the end, in place, each moved
     // straight to the next free place of its share.

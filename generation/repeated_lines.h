@@ -39,11 +39,11 @@ class RepeatedLines {
     if (room_ != nullptr) [[likely]] {
       // Each share fills blocks of the room handed out in turn, so that the
       // hashes come parted by share and the room is filled from its start.
-      const std::size_t p = Share(h);
-      if (left_[p] != 0 || NewBlock(p)) [[likely]] {
-        std::memcpy(room_ + next_[p], &h, 8);
-        next_[p] += 8;
-        --left_[p];
+      Place& place = places_[Share(h)];
+      if (place.left != 0 || NewBlock(place)) [[likely]] {
+        std::memcpy(room_ + place.next, &h, 8);
+        place.next += 8;
+        --place.left;
         return;
       }
       LeaveRoom();
@@ -112,8 +112,10 @@ class RepeatedLines {
     --safeLines_;
   }
   void LookAtTheRoom();
-  // Hands share `p` the room's next block; false when the room has none.
-  bool NewBlock(std::size_t p);
+  struct Place;
+  // Hands the share of `place` the room's next block; false when the room
+  // has none.
+  bool NewBlock(Place& place);
   // Moves the hashes out of the room into memory of their own.
   void LeaveRoom();
   // Each share's blocks, as where each starts and how many hashes it holds.
@@ -139,8 +141,11 @@ class RepeatedLines {
   // its next hash goes (a byte offset into the room) and how many more its
   // last block takes.
   std::vector<std::uint32_t> owners_;
-  std::vector<std::size_t> next_;
-  std::vector<std::size_t> left_;
+  struct Place {
+    std::size_t next = 0;
+    std::size_t left = 0;
+  };
+  std::vector<Place> places_;
   RoomFree roomFree_;
   std::size_t lineBytes_ = 0;
   std::size_t safeLines_ = 0;
