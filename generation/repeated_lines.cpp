@@ -11,8 +11,9 @@
 namespace wraithen {
 namespace {
 
-// About how many hashes a share holds: its table stays in the cache.
-constexpr std::size_t kShare = 4096;
+// At most how many hashes a share holds: its table, twice as many slots,
+// stays in the first level of the cache.
+constexpr std::size_t kShare = 1024;
 
 std::uint64_t Load(const char* p) {
   std::uint64_t h;
@@ -22,99 +23,69 @@ std::uint64_t Load(const char* p) {
 
 void Store(char* p, std::uint64_t h) { std::memcpy(p, &h, 8); }
 
+// The share of `h` among 2^bits: its top bits (none for 0).
+std::size_t ShareOf(std::uint64_t h, int bits) {
+  return static_cast<std::size_t>((h >> 1) >> (63 - bits));
+}
+
 }  // namespace
 
 RepeatedLines::RepeatedLines(std::string_view protocolText, std::span<char> room, RoomFree roomFree,
                              std::size_t lineBytes)
-    : protocol_(protocolText),
-      roomFree_(std::move(roomFree)),
-      lineBytes_(std::max<std::size_t>(lineBytes, 1)) {
-  // Shares for lines of about 100 bytes, as protocols have; a protocol of
-  // shorter lines has larger shares.
-  const std::size_t lines = protocolText.size() / 100 + 16;
-  const std::size_t shares = std::bit_ceil(std::max<std::size_t>(lines / kShare, 1));
-  shareBits_ = std::countr_zero(shares);
-  if (roomFree_ && room.size() >= kBlockBytes) {
-    room_ = room.data();
-    roomBlocks_ = room.size() / kBlockBytes;
-    // One allocation for the blocks' owners on a protocol of usual lines.
-    owners_.reserve(lines * 8 / kBlockBytes + 2 * shares);
-    places_.assign(shares, Place{});
+    : protocol_(protocolText), room_(room), roomFree_(std::move(roomFree)), lineBytes_(lineBytes) {
+  if (roomFree_ && room.size() >= 8) {
+    inRoom_ = true;
+    hashes_ = room.data();
   }
 }
 
-bool RepeatedLines::NewBlock(Place& place) {
-  if (blocksUsed_ == roomBlocks_) return false;
-  owners_.push_back(static_cast<std::uint32_t>(&place - places_.data()));
-  place.next = kBlockBytes * blocksUsed_++;
-  place.left = kBlockBytes / 8;
-  return true;
-}
-
-void RepeatedLines::LookAtTheRoom() {
-  safeLines_ = std::numeric_limits<std::size_t>::max();
-  if (room_ == nullptr) return;
-  const std::size_t free = roomFree_();
-  const std::size_t used = RoomInUse();
-  // A line may take a new block.
-  const std::size_t perLine = lineBytes_ + kBlockBytes;
-  if (free < used + perLine) {
-    LeaveRoom();
-    return;
-  }
-  // So many lines can be given before the room's other user can reach the
-  // hashes.
-  safeLines_ = (free - used) / perLine;
-}
-
-std::vector<std::vector<std::pair<char*, std::size_t>>> RepeatedLines::Blocks() const {
-  std::vector<std::vector<std::pair<char*, std::size_t>>> shares(places_.size());
-  for (std::size_t b = 0; b < owners_.size(); ++b)
-    shares[owners_[b]].emplace_back(room_ + kBlockBytes * b, kBlockBytes / 8);
-  // A share's last block holds what it was given since.
-  for (std::size_t p = 0; p < shares.size(); ++p) {
-    if (!shares[p].empty()) shares[p].back().second -= places_[p].left;
-  }
-  return shares;
-}
-
-void RepeatedLines::LeaveRoom() {
-  own_.clear();
-  own_.reserve(count_);
-  for (const auto& share : Blocks()) {
-    for (const auto& [hashes, held] : share) {
-      for (std::size_t k = 0; k < held; ++k) own_.push_back(Load(hashes + 8 * k));
+void RepeatedLines::MakeRoom() {
+  if (inRoom_) {
+    const std::size_t free = roomFree_();
+    const std::size_t used = 8 * count_;
+    // Each line takes its hash of the room, and at most `lineBytes_` of what
+    // the other user has left free.
+    const std::size_t perLine = lineBytes_ + 8;
+    const std::size_t lines = free > used ? (free - used) / perLine : 0;
+    const std::size_t held = std::min(lines, room_.size() / 8 - count_);
+    if (held > 0) {
+      limit_ = count_ + held;
+      return;
     }
+    own_.resize(std::max<std::size_t>(2 * count_, 1024));
+    if (count_ > 0) std::memcpy(own_.data(), hashes_, 8 * count_);
+    inRoom_ = false;
+  } else if (count_ >= own_.size()) {
+    own_.resize(std::max<std::size_t>(2 * own_.size(), 1024));
   }
-  room_ = nullptr;
+  hashes_ = reinterpret_cast<char*>(own_.data());
+  limit_ = own_.size();
 }
 
 std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) {
-  const int bits = shareBits_;
-  const std::size_t parts = std::size_t{1} << bits;
-  // How many hashes each share has; out of the room, where its hashes
-  // start once they are parted.
-  std::vector<std::size_t> sizes(parts, 0), start(parts + 1, 0);
-  if (room_ != nullptr) {
-    for (const std::uint32_t owner : owners_) sizes[owner] += kBlockBytes / 8;
-    for (std::size_t p = 0; p < parts; ++p) sizes[p] -= places_[p].left;
-  } else {
-    // Out of the room the hashes are parted at the end, in place, each moved
-    // straight to the next free place of its share.
-    char* const hashes = reinterpret_cast<char*>(own_.data());
-    for (const std::uint64_t h : own_) ++sizes[ShareOf(h, bits)];
-    for (std::size_t p = 0; p < parts; ++p) start[p + 1] = start[p] + sizes[p];
+  // The hashes are parted in place by their top bits into shares, each
+  // moved straight to the next free place of its share.
+  const std::size_t parts = std::bit_ceil(std::max<std::size_t>((count_ + kShare - 1) / kShare, 1));
+  const int bits = std::countr_zero(parts);
+  std::vector<std::size_t> start(parts + 1, 0);
+  for (std::size_t k = 0; k < count_; ++k) ++start[ShareOf(Load(hashes_ + 8 * k), bits) + 1];
+  std::size_t largest = 0;
+  for (std::size_t p = 0; p < parts; ++p) {
+    largest = std::max(largest, start[p + 1]);
+    start[p + 1] += start[p];
+  }
+  if (parts > 1) {
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t p = 0; p < parts; ++p) {
       while (next[p] < start[p + 1]) {
-        const std::uint64_t h = Load(hashes + 8 * next[p]);
+        const std::uint64_t h = Load(hashes_ + 8 * next[p]);
         const std::size_t q = ShareOf(h, bits);
         if (q == p) {
           ++next[p];
           continue;
         }
-        Store(hashes + 8 * next[p], Load(hashes + 8 * next[q]));
-        Store(hashes + 8 * next[q]++, h);
+        Store(hashes_ + 8 * next[p], Load(hashes_ + 8 * next[q]));
+        Store(hashes_ + 8 * next[q]++, h);
       }
     }
   }
@@ -123,7 +94,6 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
   // the slot is chosen by the bits below those that chose the share. A slot
   // is empty for a share when it holds 0 (no hash is) or a hash of another
   // share: the table is cleared once, not for each share.
-  const std::size_t largest = *std::max_element(sizes.begin(), sizes.end());
   const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * largest, 2));
   std::vector<char> ownSlots;
   char* slots = scratch.data();
@@ -133,11 +103,12 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
   }
   std::memset(slots, 0, 8 * slotCount);
   std::vector<std::uint64_t> shared;
-  std::size_t mask = 0;
-  std::size_t p = 0;
-  const auto insert = [&](const char* hashes, std::size_t held) {
-    for (std::size_t k = 0; k < held; ++k) {
-      const std::uint64_t h = Load(hashes + 8 * k);
+  for (std::size_t p = 0; p < parts; ++p) {
+    const std::size_t size = start[p + 1] - start[p];
+    if (size < 2) continue;
+    const std::size_t mask = std::bit_ceil(2 * size) - 1;
+    for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
+      const std::uint64_t h = Load(hashes_ + 8 * k);
       for (std::size_t i = static_cast<std::size_t>((h << bits) >> 40) & mask;;
            i = (i + 1) & mask) {
         const std::uint64_t slot = Load(slots + 8 * i);
@@ -152,22 +123,6 @@ std::vector<std::uint64_t> RepeatedLines::SharedHashes(std::span<char> scratch) 
           break;
         }
       }
-    }
-  };
-  for (; p < parts; ++p) {
-    if (sizes[p] < 2) continue;
-    mask = std::bit_ceil(2 * sizes[p]) - 1;
-    if (room_ == nullptr) {
-      insert(reinterpret_cast<const char*>(own_.data()) + 8 * start[p], sizes[p]);
-      continue;
-    }
-    // The share's blocks, found among all: its last holds what it was given.
-    std::size_t held = sizes[p];
-    for (std::size_t b = 0; b < owners_.size() && held > 0; ++b) {
-      if (owners_[b] != p) continue;
-      const std::size_t inBlock = std::min(held, kBlockBytes / 8);
-      insert(room_ + kBlockBytes * b, inBlock);
-      held -= inBlock;
     }
   }
   return shared;

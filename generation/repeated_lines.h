@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace wraithen {
@@ -34,35 +32,24 @@ class RepeatedLines {
   // The next line of the text, as LineCursor gave it.
   void Add(std::string_view line) {
     const std::uint64_t h = QuickHash(line);
-    Advance();
-    ++count_;
-    if (room_ != nullptr) [[likely]] {
-      // Each share fills blocks of the room handed out in turn, so that the
-      // hashes come parted by share and the room is filled from its start.
-      Place& place = places_[Share(h)];
-      if (place.left != 0 || NewBlock(place)) [[likely]] {
-        std::memcpy(room_ + place.next, &h, 8);
-        place.next += 8;
-        --place.left;
-        return;
-      }
-      LeaveRoom();
-    }
-    own_.push_back(h);
+    if (count_ == limit_) [[unlikely]]
+      MakeRoom();
+    std::memcpy(hashes_ + 8 * count_++, &h, 8);
   }
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
   // characters that were lost on the way.
   void Skip() {
-    Advance();
+    if (count_ == limit_) [[unlikely]]
+      MakeRoom();
+    // It takes a line's share of the room all the same.
+    --limit_;
     skipped_.push_back(count_ + skipped_.size());
   }
 
   // How many bytes from the room's start the hashes hold: the room is free
   // again from there.
-  [[nodiscard]] std::size_t RoomInUse() const {
-    return room_ == nullptr ? 0 : kBlockBytes * blocksUsed_;
-  }
+  [[nodiscard]] std::size_t RoomInUse() const { return inRoom_ ? 8 * count_ : 0; }
 
   // A line and the later lines identical to it.
   struct Repeat {
@@ -98,62 +85,31 @@ class RepeatedLines {
            1u;
   }
 
-  // The share a hash is counted in: its top `bits` bits (none for 0), with
-  // no branch.
-  static std::size_t ShareOf(std::uint64_t h, int bits) {
-    return static_cast<std::size_t>((h >> 1) >> (63 - bits));
-  }
-  std::size_t Share(std::uint64_t h) const { return ShareOf(h, shareBits_); }
-  // One more line: the room is looked at again once the lines given since it
-  // was last looked at could have taken all it had free.
-  void Advance() {
-    if (safeLines_ == 0) [[unlikely]]
-      LookAtTheRoom();
-    --safeLines_;
-  }
-  void LookAtTheRoom();
-  struct Place;
-  // Hands the share of `place` the room's next block; false when the room
-  // has none.
-  bool NewBlock(Place& place);
-  // Moves the hashes out of the room into memory of their own.
-  void LeaveRoom();
-  // Each share's blocks, as where each starts and how many hashes it holds.
-  [[nodiscard]] std::vector<std::vector<std::pair<char*, std::size_t>>> Blocks() const;
-  // The hashes that more than one line has, in no order.
+  // Sets `limit_` anew: in the room, as many more lines as can be given
+  // before the room's other user could reach the hashes (leaving the room
+  // when that is none); out of it, as many as its memory holds, grown.
+  void MakeRoom();
+  // The hashes that more than one line has, in no order; the hashes kept
+  // are reordered.
   [[nodiscard]] std::vector<std::uint64_t> SharedHashes(std::span<char> scratch);
 
   std::string_view protocol_;
-  // The hash of every line added, in the room or, once it is left, in
-  // `own_`. They are looked at only at the end, a cache-sized share at a
-  // time: a table of all of them probed line by line missed the cache on
+  // The hash of every line added, eight bytes each at `hashes_`: in the room
+  // or in `own_`. They are looked at only at the end, a cache-sized share at
+  // a time: a table of all of them probed line by line missed the cache on
   // every line of a large protocol (at 1,000,000 lines the run took twice
   // as long). Which line each came from is not kept: only where two lines
   // share a hash are the lines read again, and on a protocol without
   // repeats that is never.
-  // In the room, blocks of kBlockBytes: small, so that the blocks left part
-  // filled at the end add little.
-  static constexpr std::size_t kBlockBytes = 1024;
-  char* room_ = nullptr;  // null once left, or without room
-  std::size_t roomBlocks_ = 0;
-  std::size_t blocksUsed_ = 0;
-  // The share each block handed out went to, in turn; for each share, where
-  // its next hash goes (a byte offset into the room) and how many more its
-  // last block takes.
-  std::vector<std::uint32_t> owners_;
-  struct Place {
-    std::size_t next = 0;
-    std::size_t left = 0;
-  };
-  std::vector<Place> places_;
+  char* hashes_ = nullptr;
+  std::size_t count_ = 0;
+  // One test a line: MakeRoom() is called when `count_` reaches it.
+  std::size_t limit_ = 0;
+  bool inRoom_ = false;
+  std::span<char> room_;
   RoomFree roomFree_;
   std::size_t lineBytes_ = 0;
-  std::size_t safeLines_ = 0;
-  // Out of the room, in no order.
   std::vector<std::uint64_t> own_;
-  std::size_t count_ = 0;
-  // Shares are chosen by the top `shareBits_` bits.
-  int shareBits_ = 0;
   // The lines skipped, ascending; every other line added a hash.
   std::vector<std::size_t> skipped_;
 };
