@@ -1,6 +1,6 @@
 // Floors for the batch command, each with the batch's own start-up (the same
-// libraries, the application object and the translations it loads) and its
-// own means of reading and writing:
+// libraries, its console's streams, the application object and the
+// translations it loads) and its own means of reading and writing:
 //   batch_floor TASKS PROTOCOL
 // the batch's work through the bare generation, which reads up to the first
 // unreadable line and looks for no findings: the team form from 09:00, as
@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "batch/console.h"
 #include "batch/translations.h"
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
@@ -35,10 +36,13 @@ std::string_view Map(QFile& file) {
   return {reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size())};
 }
 
+// The batch's standard output, as its console sets it up.
+std::ostream* output = &std::cout;
+
 int Write(std::string_view text) {
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  output->write(text.data(), static_cast<std::streamsize>(text.size()));
+  output->flush();
+  return *output ? 0 : 1;
 }
 
 int Copy(std::string_view protocol, std::size_t outputSize) {
@@ -70,8 +74,10 @@ int Generate(std::string_view taskText, std::string_view protocol) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wraithen::Console console(argc, argv);
   QCoreApplication application(argc, argv);
   wraithen::LoadBatchTranslations(application);
+  output = &console.Out();
   const bool copy = argc == 4 && std::string_view(argv[1]) == "--copy";
   if (argc != 3 && !copy) {
     std::fprintf(stderr,
