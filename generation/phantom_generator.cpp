@@ -197,6 +197,12 @@ class FindingsRoad {
     // One test for all, most lines need none.
     if (!(marks_.lookAlike | marks_.cut | replaced | VerdictNeedsALook(reading))) [[likely]]
       return;
+    LookAgain(i, raw);
+  }
+
+  // The second look at a line that was read, kept out of the loop that
+  // every line takes.
+  [[gnu::noinline]] void LookAgain(std::size_t i, std::string_view raw) {
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
     const LineView view{i, raw, inLine, marks_.cut};
     LineReading traced;
@@ -205,8 +211,8 @@ class FindingsRoad {
       sink_.Add(std::move(finding));
   }
 
-  bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure, std::string&& message,
-                  bool first) {
+  [[gnu::noinline]] bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure,
+                                    std::string&& message, bool first) {
     repeated_.Skip();
     const std::vector<std::size_t> inLine = ReplacedIn(raw);
     const LineView view{i, raw, inLine, marks_.cut};
