@@ -71,18 +71,24 @@ class RepeatedLines {
   static std::uint64_t QuickHash(std::string_view line) {
     const std::size_t n = line.size();
     const char* const p = line.data();
-    std::uint64_t head = 0, middle = 0, tail = 0;
+    std::uint64_t head, middle, tail;
     if (n >= 16) [[likely]] {
-      std::memcpy(&head, p, 8);
-      std::memcpy(&middle, p + 8, 8);
-      std::memcpy(&tail, p + n - 8, 8);
-    } else if (n > 0) {
-      std::memcpy(&head, p, n < 8 ? n : 8);
+      head = Load8(p);
+      middle = Load8(p + 8);
+      tail = Load8(p + n - 8);
+    } else {
+      head = middle = tail = 0;
+      if (n > 0) std::memcpy(&head, p, n < 8 ? n : 8);
       if (n > 8) std::memcpy(&middle, p + 8, n - 8);
     }
     return ((head ^ std::rotl(tail, 29)) * 0x9e3779b97f4a7c15u ^
             (middle + n) * 0xc2b2ae3d27d4eb4fu) |
            1u;
+  }
+  static std::uint64_t Load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
   }
 
   // Sets `limit_` anew: in the room, as many more lines as can be given
