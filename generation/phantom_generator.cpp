@@ -239,7 +239,7 @@ class FindingsRoad {
   void Finish(std::size_t lines) {
     if (lines == 0) sink_.Add(EmptyProtocol());
     // Every phantom line is written: what the text and the hashes leave
-    // free of the buffer is scratch for the tables.
+    // free of the buffer is scratch for the repeats' working lists.
     const std::size_t from = roomFrom_ + repeated_.RoomInUse();
     const std::span<char> scratch =
         writer_.Free() > from ? buffer_.subspan(from, writer_.Free() - from) : std::span<char>();

@@ -34,7 +34,21 @@ class RepeatedLines {
     const std::uint64_t h = QuickHash(line);
     if (count_ == limit_) [[unlikely]]
       MakeRoom();
-    std::memcpy(hashes_ + 8 * count_++, &h, 8);
+    ++count_;
+    if (room_ != nullptr) [[likely]] {
+      // Each share fills blocks of the room handed out in turn, so that the
+      // hashes come parted by share: parting them afterwards, in place,
+      // guessed wrong at every other step.
+      const std::size_t share = Share(h);
+      Place& place = places_[share];
+      if (place.left == 0) [[unlikely]]
+        NewBlock(share);
+      std::memcpy(room_ + place.next, &h, 8);
+      place.next += 8;
+      --place.left;
+      return;
+    }
+    own_.push_back(h);
   }
   // The next line, which neither repeats a line nor is repeated: one that
   // is not read, or one whose likeness to another may come only from
@@ -49,7 +63,9 @@ class RepeatedLines {
 
   // How many bytes from the room's start the hashes hold: the room is free
   // again from there.
-  [[nodiscard]] std::size_t RoomInUse() const { return inRoom_ ? 8 * count_ : 0; }
+  [[nodiscard]] std::size_t RoomInUse() const {
+    return room_ == nullptr ? 0 : kBlockBytes * blocks_;
+  }
 
   // A line and the later lines identical to it.
   struct Repeat {
@@ -60,7 +76,8 @@ class RepeatedLines {
 
   // Each line that later lines repeat, in protocol order, with at most
   // `listed` of the lines that repeat it. `scratch` is memory it may use
-  // for its tables, as the room. The hashes kept are reordered on the way.
+  // for its working lists, as the room (more is taken where it is too
+  // small). Out of the room the hashes kept are reordered on the way.
   [[nodiscard]] std::vector<Repeat> Repeats(std::size_t listed, std::span<char> scratch = {});
 
  private:
@@ -91,31 +108,54 @@ class RepeatedLines {
     return word;
   }
 
+  // The share a hash goes to among 2^shareBits_: its top bits (none for 0).
+  std::size_t Share(std::uint64_t h) const {
+    return static_cast<std::size_t>((h >> 1) >> (63 - shareBits_));
+  }
+
+  // In the room, blocks of kBlockBytes, each first the number of its share
+  // and then its hashes. The blocks left part filled at the end and their
+  // first words cost some 2% more room: a protocol of 1,000,000 lines keeps
+  // its hashes within four huge pages.
+  static constexpr std::size_t kBlockBytes = 1024;
+  static constexpr std::size_t kPerBlock = kBlockBytes / 8 - 1;
+  struct Place {
+    std::size_t next = 0;  // where the share's next hash goes: an offset into the room
+    std::size_t left = 0;  // how many more its last block takes
+  };
+
   // Sets `limit_` anew: in the room, as many more lines as can be given
   // before the room's other user could reach the hashes (leaving the room
-  // when that is none); out of it, as many as its memory holds, grown.
+  // when that is none); out of it, no limit.
   void MakeRoom();
-  // The hashes that more than one line has, in no order; the hashes kept
-  // are reordered.
+  // Hands share `share` the room's next block.
+  void NewBlock(std::size_t share);
+  // How many hashes block `b` of the room holds.
+  std::size_t HeldIn(std::size_t b) const;
+  // Moves the hashes out of the room into memory of their own.
+  void LeaveRoom();
+  // The hashes that more than one line has, in no order.
   [[nodiscard]] std::vector<std::uint64_t> SharedHashes(std::span<char> scratch);
 
   std::string_view protocol_;
-  // The hash of every line added, eight bytes each at `hashes_`: in the room
-  // or in `own_`. They are looked at only at the end, a cache-sized share at
-  // a time: a table of all of them probed line by line missed the cache on
-  // every line of a large protocol (at 1,000,000 lines the run took twice
-  // as long). Which line each came from is not kept: only where two lines
-  // share a hash are the lines read again, and on a protocol without
-  // repeats that is never.
-  char* hashes_ = nullptr;
+  // The hash of every line added: in the room, in blocks, or in `own_`.
+  // They are looked at only at the end, a cache-sized share at a time: a
+  // table of all of them probed line by line missed the cache on every line
+  // of a large protocol (at 1,000,000 lines the run took twice as long).
+  // Which line each came from is not kept: only where two lines share a
+  // hash are the lines read again, and on a protocol without repeats that
+  // is never.
+  char* room_ = nullptr;  // null once left, or without room
+  std::size_t roomBlocks_ = 0;
+  RoomFree roomFree_;
+  std::size_t lineBytes_ = 0;
+  int shareBits_ = 0;
+  std::vector<Place> places_;
+  std::size_t blocks_ = 0;  // handed out
+  std::vector<std::uint64_t> own_;
   std::size_t count_ = 0;
   // One test a line: MakeRoom() is called when `count_` reaches it.
   std::size_t limit_ = 0;
-  bool inRoom_ = false;
-  std::span<char> room_;
-  RoomFree roomFree_;
-  std::size_t lineBytes_ = 0;
-  std::vector<std::uint64_t> own_;
   // The lines skipped, ascending; every other line added a hash.
   std::vector<std::size_t> skipped_;
 };

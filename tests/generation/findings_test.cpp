@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -902,19 +903,48 @@ TEST(RepeatedLines, ComparesLinesWhole) {
 // The hashes kept in the room the run lends, and moved out when the room is
 // wanted back (as the phantom text grows towards them) or when the lines are
 // more than it was made for, find the same.
+// The repeats as RepeatsOf() shows them, found the plain way.
+std::vector<std::string> PlainRepeats(std::string_view text, std::size_t listed,
+                                      const std::vector<std::size_t>& skipped = {}) {
+  std::map<std::string_view, std::size_t> firstOf;
+  std::map<std::size_t, std::pair<std::size_t, std::vector<std::size_t>>> groups;
+  const auto lines = SplitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::find(skipped.begin(), skipped.end(), i) != skipped.end()) continue;
+    const auto [at, added] = firstOf.try_emplace(lines[i], i);
+    if (added) continue;
+    auto& [count, shown] = groups[at->second];
+    ++count;
+    if (shown.size() < listed) shown.push_back(i);
+  }
+  std::vector<std::string> shown;
+  for (const auto& [line, group] : groups) {
+    std::string entry = std::to_string(line) + ": " + std::to_string(group.first);
+    for (const std::size_t repeat : group.second) entry += " " + std::to_string(repeat);
+    shown.push_back(entry);
+  }
+  return shown;
+}
+
 TEST(RepeatedLines, KeepsItsHashesInTheRoomItIsLent) {
   // Lines as long as protocol lines, for which the room is made, and short
-  // ones, of which more come than it was made for.
-  std::string longLines, shortLines;
-  for (int i = 0; i < 3000; ++i) {
-    longLines += std::string(100, 'x') + std::to_string(i % 700) + "\n";
-    shortLines += std::to_string(i % 700) + "\n";
+  // ones, of which more come than it was made for; with few repeats and
+  // with many.
+  std::vector<std::string> texts;
+  for (const int distinct : {2990, 700}) {
+    std::string longLines, shortLines;
+    for (int i = 0; i < 3000; ++i) {
+      longLines += std::string(100, 'x') + std::to_string(i % distinct) + "\n";
+      shortLines += std::to_string(i % distinct) + "\n";
+    }
+    texts.push_back(longLines);
+    texts.push_back(shortLines);
   }
   {
     std::vector<char> room(1 << 20);
     RepeatedLines repeated(
-        longLines, room, [&] { return room.size(); }, 64);
-    LineCursor cursor(longLines);
+        texts[0], room, [&] { return room.size(); }, 64);
+    LineCursor cursor(texts[0]);
     for (std::string_view line; cursor.Next(line);) repeated.Add(line);
     EXPECT_GT(repeated.RoomInUse(), 0u);
   }
@@ -922,18 +952,18 @@ TEST(RepeatedLines, KeepsItsHashesInTheRoomItIsLent) {
     const char* what;
     std::size_t room, taken, lineBytes;
   } cases[] = {
+      {"no room", 0, 0, 64},
       {"room for all", 1 << 20, 0, 64},
       {"room that its other user takes back", 1 << 20, 400, 400},
       {"room for none", 1 << 10, 0, 64},
   };
-  for (const std::string& text : {longLines, shortLines}) {
-    const auto expected = RepeatsOf(text, 3);
-    ASSERT_EQ(expected.size(), 700u);
+  for (const std::string& text : texts) {
     for (const auto& c : cases) {
       EXPECT_EQ(RepeatsOf(text, 3, {5, 705}, c.room, c.taken, c.lineBytes),
-                RepeatsOf(text, 3, {5, 705}))
+                PlainRepeats(text, 3, {5, 705}))
           << c.what;
-      EXPECT_EQ(RepeatsOf(text, 3, {}, c.room, c.taken, c.lineBytes), expected) << c.what;
+      EXPECT_EQ(RepeatsOf(text, 3, {}, c.room, c.taken, c.lineBytes), PlainRepeats(text, 3))
+          << c.what;
     }
   }
 }
