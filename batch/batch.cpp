@@ -612,20 +612,23 @@ class CheckOutput : public FindingSink {
 };
 
 // A run's warnings and notes, kept to go after a refusal's message or
-// beside the phantoms; its errors are in its report, but for what the first
-// of them, which refused the run, is about.
+// beside the phantoms; of its errors, what the first of them, which refused
+// the run, is about and what explains the refusal.
 class KeptWarnings : public FindingSink {
  public:
   void Add(Finding finding) override {
     if (finding.severity() != Severity::kError) {
       findings.push_back(std::move(finding));
-    } else if (!refused) {
-      refused = finding.subject;
+      return;
     }
+    if (!refused) refused = finding.subject;
+    errors.Note(finding);
   }
 
   std::vector<Finding> findings;
   std::optional<Subject> refused;
+  // What the refusal's explanation is made of.
+  ExplainingErrors errors;
 };
 
 // Names the inputs for the printer, with what a byte column needs of each.
@@ -758,7 +761,7 @@ int Report(const Options& options, const Inputs& inputs, const GenerationReport&
     err << FromCp1251(failure->message).toStdString() << '\n';
     for (const Input* input : InputsToTell(inputs, warnings.refused.value_or(Subject::kProtocol)))
       err << EncodingNote(*input).toStdString() << '\n';
-    for (const std::string& sentence : report.explanation)
+    for (const std::string& sentence : FailureExplanation(warnings.errors.Findings(), report))
       err << FromCp1251(sentence).toStdString() << '\n';
     for (const Finding& finding : warnings.findings) printer.Print(finding);
     return kExitInputRefused;

@@ -271,7 +271,7 @@ std::size_t PhantomLinesToProtocol::ProtocolColumn(std::size_t phantomLine, std:
   const auto at = [&](std::string_view piece, std::size_t into) -> std::size_t {
     if (piece.data() == nullptr) return 1;
     const auto offset = static_cast<std::size_t>(piece.data() - trace.line.data());
-    return RawColumn(raw, offset + std::min(into, piece.size()));
+    return trace.RawColumn(offset + std::min(into, piece.size()));
   };
 
   // The phantom line's pieces: [time,]NAME_ZQFIRST,---,---,TASK,[VERDICT,]RESULT.

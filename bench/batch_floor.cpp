@@ -1,5 +1,6 @@
-// Floors for the batch command, each with the batch's own start-up (it loads
-// the same libraries) and its own means of reading and writing:
+// Floors for the batch command, each with the batch's own start-up (the same
+// libraries, its console's streams, the application object and the
+// translations it loads) and its own means of reading and writing:
 //   batch_floor TASKS PROTOCOL
 // the batch's work through the bare generation, which reads up to the first
 // unreadable line and looks for no findings: the team form from 09:00, as
@@ -7,6 +8,7 @@
 //   batch_floor --copy PROTOCOL SIZE
 // what any such command must do: map the protocol, find its line breaks and
 // write SIZE bytes (the phantom text's size) made from it.
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -17,6 +19,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "batch/console.h"
+#include "batch/translations.h"
 #include "generation/phantom_generator.h"
 #include "generation/task_list.h"
 #include "generation/text_lines.h"
@@ -32,10 +36,13 @@ std::string_view Map(QFile& file) {
   return {reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size())};
 }
 
+// The batch's standard output, as its console sets it up.
+std::ostream* output = &std::cout;
+
 int Write(std::string_view text) {
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  output->write(text.data(), static_cast<std::streamsize>(text.size()));
+  output->flush();
+  return *output ? 0 : 1;
 }
 
 int Copy(std::string_view protocol, std::size_t outputSize) {
@@ -67,6 +74,10 @@ int Generate(std::string_view taskText, std::string_view protocol) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wraithen::Console console(argc, argv);
+  QCoreApplication application(argc, argv);
+  wraithen::LoadBatchTranslations(application);
+  output = &console.Out();
   const bool copy = argc == 4 && std::string_view(argv[1]) == "--copy";
   if (argc != 3 && !copy) {
     std::fprintf(stderr,

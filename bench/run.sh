@@ -5,7 +5,9 @@
 #     20) beside its floor (`bench/batch_floor TASKS PROTOCOL`: the same
 #     start-up, reading and writing, and the bare generation, which stops at
 #     the first unreadable line and looks for no findings: the batch's road
-#     before the findings) and `mawk '{print $1","$2}'` on the same file;
+#     before the findings, so that the findings road must cost nothing
+#     measurable on a clean protocol) and `mawk '{print $1","$2}'` on the
+#     same file;
 #     for information only, no target: `batch_floor --copy` (the start-up,
 #     mapping the protocol, finding its line breaks and writing a text of the
 #     phantom text's size) and `wc -l` (it measures the machine: a vectorised
@@ -97,7 +99,7 @@ for tasks in 100 20; do
     t=$(seconds wc -l "$file"); if [ -z "$wc_best" ] || smaller "$t" "$wc_best"; then wc_best=$t; fi
   done
   echo "batch ${batch_best} s, floor ${floor_best} s, mawk ${mawk_best} s"
-  echo "target batch <= 1.25 x floor: $(ratio "$batch_best" "$floor_best") x, $(verdict "$batch_best <= 1.25 * $floor_best")"
+  echo "target batch <= 1.05 x floor: $(ratio "$batch_best" "$floor_best") x, $(verdict "$batch_best <= 1.05 * $floor_best")"
   echo "target batch faster than mawk: mawk takes $(ratio "$mawk_best" "$batch_best") x the batch, $(verdict "$batch_best < $mawk_best")"
   echo "information (no target): reading and writing alone ${copy_best} s ($(ratio "$batch_best" "$copy_best") x), wc -l ${wc_best} s ($(ratio "$batch_best" "$wc_best") x)"
 done

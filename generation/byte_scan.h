@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "generation/look_alikes.h"
+
 namespace wraithen::scan {
 
 // Words are read in memory order only where the lowest byte comes first;
@@ -77,39 +79,47 @@ inline std::uint64_t Below(std::uint64_t word, unsigned char limit) {
   return (word - Repeat(limit)) & ~word & Repeat(0x80);
 }
 
+// Whether any of the `n` bytes from `p` is a look-alike that the scan flags.
+inline bool AnyScannedLookAlike(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsScannedLookAlike(p[i])) return true;
+  }
+  return false;
+}
+
 // The first CR or LF in [p, end), or end, as FindBreak. Also sets `lookAlike`
-// when a tab, a non-breaking space (0xA0) or a soft hyphen (0xAD) stands
-// before it: the Windows-1251 characters that read otherwise than they look.
-// One test for all bytes below 0x20 stands for the break and tab tests in
-// most words, so this costs little more than FindBreak.
+// when a byte that the table of look-alikes marks as scanned (a tab, a
+// non-breaking space, a soft hyphen) stands before it. Those bytes lie below
+// 0x20 or from 0xA0 to 0xAF (look_alikes.h holds the table to that), and one
+// cheap test for each range tells a word of eight bytes that holds neither a
+// break nor such a byte, which is nearly every word of a protocol.
 inline const char* FindBreakNoting(const char* p, const char* end, bool& lookAlike) {
-  std::uint64_t seen = 0;
+  bool seen = false;
   if constexpr (kByWord) {
     for (; end - p >= 8; p += 8) {
       const std::uint64_t word = Load(p);
-      std::uint64_t here = 0;
-      // 0xA0 to 0xAF holds letters and quotes too: only then the exact test.
-      if (Equal(word & Repeat(0xf0), Repeat(0xa0)) != 0)
-        here = Equal(word, Repeat(0xa0)) | Equal(word, Repeat(0xad));
-      if (Below(word, 0x20) != 0) {
-        here |= Equal(word, Repeat('\t'));
-        const std::uint64_t breaks = Equal(word, Repeat('\n')) | Equal(word, Repeat('\r'));
-        if (breaks != 0) {
-          // Only the bytes before the break belong to the line.
-          seen |= here & ((breaks & (0 - breaks)) - 1);
-          lookAlike = seen != 0;
-          return p + FirstFlagged(breaks);
-        }
+      const std::uint64_t low = Below(word, 0x20);
+      const std::uint64_t high = Below(word ^ Repeat(0xa0), 0x10);
+      if ((low | high) == 0) continue;
+      const std::uint64_t breaks =
+          low == 0 ? 0 : Equal(word, Repeat('\n')) | Equal(word, Repeat('\r'));
+      // Below flags no byte under the lowest one it rightly flags, so what
+      // it flags before the first break is there.
+      const std::uint64_t before = breaks == 0 ? ~std::uint64_t{0} : (breaks & (0 - breaks)) - 1;
+      if (((low | high) & before) != 0 && !seen)
+        seen = AnyScannedLookAlike(p, breaks == 0 ? 8 : FirstFlagged(breaks));
+      if (breaks != 0) {
+        lookAlike = seen;
+        return p + FirstFlagged(breaks);
       }
-      seen |= here;
     }
   }
-  lookAlike = seen != 0;
   for (; p != end; ++p) {
-    if (*p == '\n' || *p == '\r') return p;
-    if (*p == '\t' || *p == '\xa0' || *p == '\xad') lookAlike = true;
+    if (*p == '\n' || *p == '\r') break;
+    if (IsScannedLookAlike(*p)) seen = true;
   }
-  return end;
+  lookAlike = seen;
+  return p;
 }
 
 }  // namespace wraithen::scan

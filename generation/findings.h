@@ -178,7 +178,9 @@ struct Finding {
 
   bool operator==(const Finding&) const = default;
 
-  // The message and its notes on one line, as the window lists a finding.
+  // The message and its notes on one line, as the window lists a finding;
+  // notes that point at another line, which the message names, are left
+  // out.
   [[nodiscard]] std::string Text() const;
   // The notes' sentences alone, as they stand below a message.
   [[nodiscard]] std::vector<std::string> NoteTexts() const;

@@ -102,6 +102,8 @@ class BackWriter {
   }
 
   std::string_view Text() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+  // How many bytes of the buffer, from its start, the text leaves free.
+  std::size_t Free() const { return static_cast<std::size_t>(pos_ - begin_); }
 
  private:
   char* begin_;
@@ -109,39 +111,206 @@ class BackWriter {
   char* pos_ = end_;
 };
 
-// Reads the lines of `protocolText` in protocol order and writes their
-// phantom lines; the first unreadable line ends the run with its message.
-GenerationResult Run(std::string_view protocolText, std::string_view startTime,
-                     CompetitionType type, const TaskList& tasks, BackWriter& writer) {
-  const std::int64_t start = ReadClockTime(startTime);
-  const TaskLookup lookup(tasks);
+// What the lines of a run give besides the phantom text: the first
+// failure, and how many lines there were.
+struct LinesRead {
+  std::optional<GenerationFailure> failure;
+  std::size_t lines = 0;
+};
+
+// The one road of every protocol line, in protocol order: read it, and
+// write its phantom line while no line has failed. What else happens is the
+// road's (`Road`): the bare road reads nothing more and ends the run at the
+// first unreadable line; the findings road reads on to the end, notes what
+// it needs of every line and looks again at the few lines that need it.
+//   bool Next(LineCursor&, std::string_view& raw): the next line;
+//   void Readable(std::size_t index, std::string_view raw, const LineReading&):
+//     after its phantom line is written (while no line has failed);
+//   bool Unreadable(std::size_t index, std::string_view raw, LineFailure,
+//                   std::string&& message, bool first): whether to read on;
+//     `first` says whether it is the run's failure.
+template <class Road>
+LinesRead ReadLines(std::string_view protocolText, std::int64_t start, const TaskLookup& lookup,
+                    CompetitionType type, BackWriter& writer, Road& road) {
+  LinesRead read;
   LineCursor cursor(protocolText);
   std::string tidy;
   LineReading reading;
   std::string_view raw;
-  for (std::size_t i = 0; cursor.Next(raw); ++i) {
+  std::size_t i = 0;
+  for (; road.Next(cursor, raw); ++i) {
     const LineFailure failure = ReadProtocolLine(raw, start, lookup, tidy, reading);
-    if (failure != LineFailure::kNone)
-      return GenerationResult(GenerationFailure{LineError(i, Ending(failure)), i});
-    writer.Put(reading, type);
+    if (failure == LineFailure::kNone) [[likely]] {
+      if (!read.failure) writer.Put(reading, type);
+      road.Readable(i, raw, reading);
+      continue;
+    }
+    std::string message = LineError(i, Ending(failure));
+    const bool first = !read.failure;
+    if (first) read.failure = GenerationFailure{message, i};
+    if (!road.Unreadable(i, raw, failure, std::move(message), first)) {
+      ++i;
+      break;
+    }
   }
-  return GenerationResult(writer.Text());
+  read.lines = i;
+  return read;
 }
 
-// The "?" of `raw` that stand for characters without a Windows-1251 form, as
-// indices into `raw`, taken from the front of `replaced` (offsets into
-// `text`, ascending), which is moved past them.
-std::vector<std::size_t> ReplacedIn(std::string_view text, std::string_view raw,
-                                    std::span<const std::size_t>& replaced) {
-  std::vector<std::size_t> inLine;
-  const auto from = static_cast<std::size_t>(raw.data() - text.data());
-  while (!replaced.empty() && replaced.front() < from) replaced = replaced.subspan(1);
-  while (!replaced.empty() && replaced.front() < from + raw.size()) {
-    inLine.push_back(replaced.front() - from);
-    replaced = replaced.subspan(1);
+// The bare road: the phantom lines or the first failure, nothing more.
+struct BareRoad {
+  bool Next(LineCursor& cursor, std::string_view& raw) { return cursor.Next(raw); }
+  void Readable(std::size_t, std::string_view, const LineReading&) {}
+  bool Unreadable(std::size_t, std::string_view, LineFailure, std::string&&, bool) { return false; }
+};
+
+// The findings road: every line is read, the hash of every line is kept for
+// the repeats, and only a line that the scan or its reading marks is read a
+// second time, with a trace, for what it holds.
+class FindingsRoad {
+ public:
+  FindingsRoad(const GenerationInput& input, std::int64_t start, const TaskList& tasks,
+               const TaskLookup& lookup, std::span<char> buffer, const BackWriter& writer,
+               FindingSink& sink, GenerationReport& report)
+      : text_(input.protocolText),
+        start_(start),
+        tasks_(tasks),
+        lookup_(lookup),
+        writer_(writer),
+        roomFrom_(RoomFrom(buffer)),
+        sink_(sink),
+        report_(report),
+        replaced_(input.protocolReplaced),
+        repeated_(
+            input.protocolText, buffer.subspan(roomFrom_),
+            [this] { return writer_.Free() > roomFrom_ ? writer_.Free() - roomFrom_ : 0; },
+            kMargin),
+        buffer_(buffer) {}
+
+  bool Next(LineCursor& cursor, std::string_view& raw) { return cursor.Next(raw, marks_); }
+
+  void Readable(std::size_t i, std::string_view raw, const LineReading& reading) {
+    const bool replaced = HoldsReplaced(raw);
+    // Two lines alike only through a "?" may have been two different lines.
+    if (replaced) repeated_.Skip();
+    else repeated_.Add(raw);
+    // One test for all, most lines need none.
+    if (!(marks_.lookAlike | marks_.cut | replaced | VerdictNeedsALook(reading))) [[likely]]
+      return;
+    LookAgain(i, raw);
   }
-  return inLine;
-}
+
+  // The second look at a line that was read, kept out of the loop that
+  // every line takes.
+  [[gnu::noinline]] void LookAgain(std::size_t i, std::string_view raw) {
+    const std::vector<std::size_t> inLine = ReplacedIn(raw);
+    const LineView view{i, raw, inLine, marks_.cut};
+    LineReading traced;
+    const LineTrace& trace = Trace(raw, traced);
+    for (Finding& finding : CheckReadLine(view, trace, traced, tasks_))
+      sink_.Add(std::move(finding));
+  }
+
+  [[gnu::noinline]] bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure,
+                                    std::string&& message, bool first) {
+    repeated_.Skip();
+    const std::vector<std::size_t> inLine = ReplacedIn(raw);
+    const LineView view{i, raw, inLine, marks_.cut};
+    LineReading traced;
+    const LineTrace& trace = Trace(raw, traced);
+    const FoldedTasks* folded = nullptr;
+    if (failure == LineFailure::kUnknownTask && tasks_.TaskCount > 0) {
+      if (!folded_) folded_.emplace(tasks_);
+      folded = &*folded_;
+    }
+    if (failure == LineFailure::kUnknownTask && tasks_.TaskCount == 0 && !emptyTasksSaid_) {
+      sink_.Add(EmptyTaskList());
+      emptyTasksSaid_ = true;
+    }
+    sink_.Add(ExplainUnreadable(view, failure, trace, tasks_, folded, std::move(message)));
+    if (!first) {
+      if (report_.otherUnreadable.size() < kListedUnreadable) report_.otherUnreadable.push_back(i);
+      ++report_.otherUnreadableCount;
+    }
+    return true;
+  }
+
+  // What is said of the protocol as a whole once every line is read.
+  void Finish(std::size_t lines) {
+    if (lines == 0) sink_.Add(EmptyProtocol());
+    // Every phantom line is written: what the text and the hashes leave
+    // free of the buffer is scratch for the repeats' working lists.
+    const std::size_t from = roomFrom_ + repeated_.RoomInUse();
+    const std::span<char> scratch =
+        writer_.Free() > from ? buffer_.subspan(from, writer_.Free() - from) : std::span<char>();
+    for (const auto& repeat : repeated_.Repeats(kListedRepeats, scratch))
+      sink_.Add(RepeatedLine(repeat.line, repeat.count, repeat.listed));
+  }
+
+ private:
+  // The most bytes one more phantom line can take.
+  static constexpr std::size_t kMargin = 2 * kMaxLineLength + 64;
+  // Where in the buffer the hashes start: at its first 2 MB boundary where it
+  // is large enough, as a buffer asked for in huge pages has them from there
+  // on (io/output_buffer.h), else at its start.
+  static std::size_t RoomFrom(std::span<char> buffer) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::size_t boundary = (kHugePage - address % kHugePage) % kHugePage;
+    return buffer.size() > boundary + 2 * kMargin ? boundary : 0;
+  }
+
+  // Whether a "?" of `raw` stands for a character without a Windows-1251
+  // form; the offsets before it are passed by.
+  bool HoldsReplaced(std::string_view raw) {
+    if (replaced_.empty()) [[likely]]
+      return false;
+    const auto from = static_cast<std::size_t>(raw.data() - text_.data());
+    while (!replaced_.empty() && replaced_.front() < from) replaced_ = replaced_.subspan(1);
+    return !replaced_.empty() && replaced_.front() < from + raw.size();
+  }
+
+  // Those "?" as indices into `raw`.
+  std::vector<std::size_t> ReplacedIn(std::string_view raw) {
+    std::vector<std::size_t> inLine;
+    if (!HoldsReplaced(raw)) return inLine;
+    const auto from = static_cast<std::size_t>(raw.data() - text_.data());
+    for (std::size_t k = 0; k < replaced_.size() && replaced_[k] < from + raw.size(); ++k)
+      inLine.push_back(replaced_[k] - from);
+    return inLine;
+  }
+
+  // `raw` read again, the same way, noting what the reading saw.
+  const LineTrace& Trace(std::string_view raw, LineReading& reading) {
+    // Afresh, but with the room of its lists kept: on a protocol of broken
+    // lines every line comes here.
+    std::vector<std::size_t> rawIndex = std::move(trace_.rawIndex);
+    std::vector<std::pair<std::string_view, int>> tries = std::move(trace_.tries);
+    tries.clear();
+    trace_ = LineTrace{};
+    trace_.rawIndex = std::move(rawIndex);
+    trace_.tries = std::move(tries);
+    ReadProtocolLine(raw, start_, lookup_, traceTidy_, reading, &trace_);
+    return trace_;
+  }
+
+  std::string_view text_;
+  std::int64_t start_;
+  const TaskList& tasks_;
+  const TaskLookup& lookup_;
+  const BackWriter& writer_;
+  std::size_t roomFrom_;
+  FindingSink& sink_;
+  GenerationReport& report_;
+  std::span<const std::size_t> replaced_;
+  RepeatedLines repeated_;
+  LineCursor::Marks marks_;
+  LineTrace trace_;
+  std::string traceTidy_;
+  std::optional<FoldedTasks> folded_;
+  std::span<char> buffer_;
+  bool emptyTasksSaid_ = false;
+};
 
 // Counts the lines that tidied and stripped of " Log" are not empty, as the
 // task list counts its entries.
@@ -172,7 +341,11 @@ GenerationResult GeneratePhantoms(std::span<char> buffer, std::string_view proto
                                   const TaskList& tasks) {
   if (buffer.size() < MaxPhantomTextSize(protocolText.size())) std::abort();
   BackWriter writer(buffer);
-  return Run(protocolText, startTime, type, tasks, writer);
+  const TaskLookup lookup(tasks);
+  BareRoad road;
+  LinesRead read = ReadLines(protocolText, ReadClockTime(startTime), lookup, type, writer, road);
+  if (read.failure) return GenerationResult(std::move(*read.failure));
+  return GenerationResult(writer.Text());
 }
 
 GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
@@ -180,9 +353,7 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
   if (buffer.size() < MaxPhantomTextSize(input.protocolText.size())) std::abort();
   GenerationReport report;
   if (auto refusal = RebuildTaskList(tasks, SplitLines(input.taskText))) {
-    Finding finding = TooManyTasks(*refusal, CountTaskLines(input.taskText));
-    report.explanation = finding.NoteTexts();
-    sink.Add(std::move(finding));
+    sink.Add(TooManyTasks(*refusal, CountTaskLines(input.taskText)));
     report.result = GenerationResult(GenerationFailure{std::move(*refusal), std::nullopt});
     return report;
   }
@@ -190,67 +361,53 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
   const std::int64_t start = ReadClockTime(input.startTime);
   if (!IsClockTimeForm(input.startTime)) sink.Add(StartTimeForm(input.startTime, start));
 
-  const std::string_view text = input.protocolText;
   const TaskLookup lookup(tasks);
   BackWriter writer(buffer);
-  RepeatedLines repeated(text);
-  std::span<const std::size_t> replaced = input.protocolReplaced;
-  std::optional<GenerationFailure> failure;
-  std::vector<std::string> failureExplanation;
-  LineCursor cursor(text);
-  std::string tidy;
-  LineReading reading;
-  std::string_view raw;
-  std::size_t i = 0;
-  bool lookAlikeByte = false;
-  for (; cursor.Next(raw, lookAlikeByte); ++i) {
-    repeated.Add(raw);
-    const LineFailure read = ReadProtocolLine(raw, start, lookup, tidy, reading);
-    // Only a line with a look-alike character or an unreadable line is read
-    // a second time, the same way, noting what the reading saw.
-    const bool lookAlike =
-        lookAlikeByte ||
-        (!replaced.empty() &&
-         replaced.front() < static_cast<std::size_t>(raw.data() - text.data()) + raw.size());
-    if (read == LineFailure::kNone && !lookAlike) {
-      if (!failure) writer.Put(reading, input.type);
-      continue;
-    }
-    const std::vector<std::size_t> inLine = ReplacedIn(text, raw, replaced);
-    const LineView view{i, raw, inLine};
-    LineTrace trace;
-    std::string traceTidy;
-    LineReading traced;
-    ReadProtocolLine(raw, start, lookup, traceTidy, traced, &trace);
-    if (read == LineFailure::kNone) {
-      if (!failure) writer.Put(reading, input.type);
-      if (auto finding = CheckLookAlikes(view, trace, traced, tasks)) sink.Add(std::move(*finding));
-      continue;
-    }
-    Finding finding = ExplainUnreadable(view, read, trace, tasks, LineError(i, Ending(read)));
-    if (!failure) {
-      failure = GenerationFailure{finding.message, i};
-      failureExplanation = finding.NoteTexts();
-    } else {
-      if (report.otherUnreadable.size() < kListedUnreadable) report.otherUnreadable.push_back(i);
-      ++report.otherUnreadableCount;
-    }
-    sink.Add(std::move(finding));
-  }
-  report.protocolLines = i;
-  if (i == 0) sink.Add(EmptyProtocol());
-  for (const auto& [line, earlier] : repeated.Pairs()) sink.Add(RepeatedLine(line, earlier));
-
-  if (failure) {
-    report.explanation = std::move(failureExplanation);
-    report.explanation.push_back(
-        OtherUnreadable(report.otherUnreadableCount, report.otherUnreadable));
-    report.result = GenerationResult(std::move(*failure));
+  FindingsRoad road(input, start, tasks, lookup, buffer, writer, sink, report);
+  LinesRead read = ReadLines(input.protocolText, start, lookup, input.type, writer, road);
+  road.Finish(read.lines);
+  report.protocolLines = read.lines;
+  if (read.failure) {
+    report.result = GenerationResult(std::move(*read.failure));
   } else {
     report.result = GenerationResult(writer.Text());
-    report.phantomLines = i;
+    report.phantomLines = read.lines;
   }
   return report;
+}
+
+void ExplainingErrors::Note(const Finding& finding) {
+  if (finding.severity() != Severity::kError) return;
+  if (finding.subject == Subject::kProtocol && finding.line) {
+    if (lineError_) return;
+    lineError_ = true;
+  } else if (finding.subject != Subject::kTaskList) {
+    return;
+  }
+  kept_.push_back(finding);
+}
+
+std::vector<std::string> FailureExplanation(std::span<const Finding> findings,
+                                            const GenerationReport& report) {
+  const auto& failure = report.result.failure();
+  if (!failure) return {};
+  const Finding* failing = nullptr;
+  const Finding* emptyTasks = nullptr;
+  for (const Finding& finding : findings) {
+    if (finding.severity() != Severity::kError) continue;
+    if (finding.kind == FindingKind::kEmptyTaskList) emptyTasks = &finding;
+    const bool names = failure->line
+                           ? finding.subject == Subject::kProtocol && finding.line == failure->line
+                           : finding.kind == FindingKind::kTooManyTasks;
+    if (names && !failing) failing = &finding;
+  }
+  std::vector<std::string> sentences;
+  if (failing) sentences = failing->NoteTexts();
+  if (emptyTasks && failing && failing->kind == FindingKind::kUnknownTask)
+    sentences.push_back(emptyTasks->message);
+  if (failure->line)
+    sentences.push_back(OtherUnreadable(report.otherUnreadableCount, report.otherUnreadable));
+  return sentences;
 }
 
 }  // namespace wraithen

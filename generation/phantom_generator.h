@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
 #include <vector>
 
 #include "generation/competition_type.h"
@@ -72,14 +71,11 @@ struct GenerationInput {
   std::span<const std::size_t> protocolReplaced;
 };
 
-// What a whole run gives besides its findings.
+// What a whole run gives besides its findings, which went to its sink.
 struct GenerationReport {
   // The phantom text or the one failure, exactly as GeneratePhantoms gives
   // them (a refused task list is a failure that names no line).
   GenerationResult result{std::string_view()};
-  // The sentences that stand below a failure's message: why its line cannot
-  // be read, then which other lines cannot be read either.
-  std::vector<std::string> explanation;
   std::size_t protocolLines = 0;
   std::size_t phantomLines = 0;
   // The unreadable lines after the failing one: how many, and the first
@@ -92,8 +88,31 @@ struct GenerationReport {
 // protocol line read. The phantom text and the failure are GeneratePhantoms'
 // own; besides them every line is read to the end of the protocol, and
 // `sink` is given every line that cannot be read, with why, and every place
-// that is read otherwise than it looks. `buffer` is as for GeneratePhantoms.
+// that is read otherwise than it looks. `buffer` is as for GeneratePhantoms,
+// but all of it is used: what the phantom text leaves free is the run's
+// scratch.
 GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& input,
                                TaskList& tasks, FindingSink& sink);
+
+// The sentences that stand below a failed run's message: why its line (or
+// its task list) cannot be read, then which other lines cannot be read
+// either; none for a run that did not fail. `findings` are those the run
+// gave its sink, or at least its errors.
+[[nodiscard]] std::vector<std::string> FailureExplanation(std::span<const Finding> findings,
+                                                          const GenerationReport& report);
+
+// Keeps, of the findings a run gives, the few errors that FailureExplanation
+// reads: the first about a protocol line and those about the task list. A
+// front end that keeps only some of a run's findings (the window lists a
+// thousand, the batch prints them as they come) notes each here as well.
+class ExplainingErrors {
+ public:
+  void Note(const Finding& finding);
+  std::span<const Finding> Findings() const { return kept_; }
+
+ private:
+  std::vector<Finding> kept_;
+  bool lineError_ = false;
+};
 
 }  // namespace wraithen

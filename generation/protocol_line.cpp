@@ -20,7 +20,11 @@ std::size_t OffsetIn(std::string_view whole, std::string_view part) {
 LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const TaskLookup& tasks,
                              std::string& tidy, LineReading& reading, LineTrace* trace) {
   std::string_view line = NormaliseLine(raw, tidy);
-  if (trace) trace->line = line;
+  if (trace) {
+    trace->raw = raw;
+    trace->line = line;
+    TidiedToRaw(raw, line, trace->rawIndex);
+  }
   const std::string_view whole = line;
   reading.first = CutField(line, ' ');
   const std::string_view entryTime = CutField(line, ' ');
@@ -79,20 +83,26 @@ LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const Tas
   // One character after the digits is dropped; the verdict is the rest.
   const std::string_view verdict = rest.substr(std::min(digitsEnd + 1, n));
   if (trace) trace->verdict = verdict;
+  reading.verdict = verdict;
   reading.ok = verdict.find(AllTestsPhrase) != std::string_view::npos;
   return LineFailure::kNone;
 }
 
-std::size_t RawColumn(std::string_view raw, std::size_t offset) {
-  // Tidying drops the leading blanks and all but the first blank of a run;
-  // the trailing blanks it drops lie past every tidied character.
+std::vector<std::size_t> TidiedToRaw(std::string_view raw, std::string_view tidied) {
+  std::vector<std::size_t> index;
+  TidiedToRaw(raw, tidied, index);
+  return index;
+}
+
+void TidiedToRaw(std::string_view raw, std::string_view tidied, std::vector<std::size_t>& index) {
+  index.clear();
+  index.reserve(tidied.size() + 1);
   std::size_t i = 0;
-  while (i < raw.size() && raw[i] == ' ') ++i;
-  for (std::size_t kept = 0; i < raw.size(); ++i) {
-    if (raw[i] == ' ' && i > 0 && raw[i - 1] == ' ') continue;
-    if (kept++ == offset) return i + 1;
+  for (const char c : tidied) {
+    while (i < raw.size() && raw[i] != c) ++i;
+    index.push_back(i++);
   }
-  return raw.size() + 1;
+  index.push_back(raw.size());
 }
 
 }  // namespace wraithen

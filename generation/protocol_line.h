@@ -25,12 +25,19 @@ struct LineReading {
   int task = 0;
   bool ok = false;
   std::string_view digits;
+  // The verdict text the accepted phrase was looked for in.
+  std::string_view verdict;
 };
 
 // What the reading did on the way, for saying how a line was read. Every view
 // points into `line`, the tidied line.
 struct LineTrace {
+  std::string_view raw;
   std::string_view line;
+  // For each character of `line`, its index in `raw`; one more entry, for
+  // the end of `line`, holds raw.size(). Made from the tidied line itself,
+  // so that it says where tidying kept each character and restates no rule.
+  std::vector<std::size_t> rawIndex;
   // The entry-time word; when the line had no blank to end it, it is empty
   // and `entryTimeCut` is false.
   std::string_view entryTime;
@@ -49,6 +56,16 @@ struct LineTrace {
   std::vector<std::pair<std::string_view, int>> tries;
   // The verdict text, after the digits and the one character dropped.
   std::string_view verdict;
+
+  // The offset in `line` of `part`, which views into it.
+  std::size_t OffsetOf(std::string_view part) const {
+    return static_cast<std::size_t>(part.data() - line.data());
+  }
+  // The index in `raw` of the character at `offset` in `line`; raw.size()
+  // for the end of `line`.
+  std::size_t RawIndex(std::size_t offset) const { return rawIndex[offset]; }
+  // The same as a column, counted from 1 in the line as it stands.
+  std::size_t RawColumn(std::size_t offset) const { return rawIndex[offset] + 1; }
 };
 
 // Reads one protocol line against the start time (seconds) and the tasks.
@@ -57,8 +74,12 @@ struct LineTrace {
 LineFailure ReadProtocolLine(std::string_view raw, std::int64_t start, const TaskLookup& tasks,
                              std::string& tidy, LineReading& reading, LineTrace* trace = nullptr);
 
-// The column (from 1) in `raw` of the character at `offset` in its tidied
-// form; one past the last character when `offset` is the tidied line's size.
-std::size_t RawColumn(std::string_view raw, std::size_t offset);
+// For each character of `tidied`, which is `raw` tidied by NormaliseLine, its
+// index in `raw`, and raw.size() after them. Tidying only removes blanks, and
+// of a run of blanks keeps the first, so the index is where each character is
+// found walking both texts forwards.
+std::vector<std::size_t> TidiedToRaw(std::string_view raw, std::string_view tidied);
+// The same into `index`, whose room is kept.
+void TidiedToRaw(std::string_view raw, std::string_view tidied, std::vector<std::size_t>& index);
 
 }  // namespace wraithen

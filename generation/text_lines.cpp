@@ -25,10 +25,12 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
-bool LineCursor::Next(std::string_view& line, bool& lookAlike) {
+bool LineCursor::Next(std::string_view& line, Marks& marks) {
   if (next_ == end_) return false;
-  const char* const lineEnd = scan::FindBreakNoting(next_, end_, lookAlike);
-  line = {next_, std::min(static_cast<std::size_t>(lineEnd - next_), kMaxLineLength)};
+  const char* const lineEnd = scan::FindBreakNoting(next_, end_, marks.lookAlike);
+  const auto length = static_cast<std::size_t>(lineEnd - next_);
+  marks.cut = length > kMaxLineLength;
+  line = {next_, std::min(length, kMaxLineLength)};
   next_ = lineEnd;
   if (next_ != end_ && *next_++ == '\r' && next_ != end_ && *next_ == '\n') ++next_;
   return true;

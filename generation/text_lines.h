@@ -28,9 +28,18 @@ class LineCursor {
   // Sets `line` to the next line and gives true, or gives false at the end.
   bool Next(std::string_view& line);
 
-  // The same, and sets `lookAlike` when the line holds a tab, a non-breaking
-  // space or a soft hyphen (perhaps past its first kMaxLineLength characters).
-  bool Next(std::string_view& line, bool& lookAlike);
+  // What the findings' form tells of the line besides.
+  struct Marks {
+    // The line holds a look-alike that the scan flags (a tab, a non-breaking
+    // space, a soft hyphen), perhaps past its first kMaxLineLength characters.
+    bool lookAlike = false;
+    // The line is longer than kMaxLineLength characters: only its front was
+    // given.
+    bool cut = false;
+  };
+
+  // The same, and sets `marks` for the line.
+  bool Next(std::string_view& line, Marks& marks);
 
  private:
   const char* next_;

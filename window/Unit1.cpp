@@ -374,7 +374,8 @@ void TForm1::Button1Click() {
   phantomFindings_.clear();
   if (const auto& failure = report.result.failure()) {
     QStringList details;
-    for (const std::string& sentence : report.explanation) details << FromCp1251(sentence);
+    for (const std::string& sentence : FailureExplanation(found.ExplainingErrors(), report))
+      details << FromCp1251(sentence);
     Findings->Show(texts::PhantomsNotAdded(), found);
     busy.Done();
     ShowMessage(FromCp1251(failure->message), details.join(u'\n'));

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "generation/findings.h"
+#include "generation/phantom_generator.h"
 
 namespace wraithen {
 
@@ -21,6 +23,7 @@ class ShownFindings : public FindingSink {
   explicit ShownFindings(std::size_t listed = kListedFindings) : listed_(listed) {}
 
   void Add(Finding finding) override {
+    errors_.Note(finding);
     if (run_.size() < listed_) {
       run_.push_back(std::move(finding));
     } else {
@@ -37,12 +40,15 @@ class ShownFindings : public FindingSink {
   // How many more the run gave.
   std::size_t More() const { return more_; }
   const std::vector<Finding>& Own() const { return own_; }
+  // What a refusal's explanation is made of, listed or not.
+  std::span<const Finding> ExplainingErrors() const { return errors_.Findings(); }
 
  private:
   std::size_t listed_;
   std::vector<Finding> run_;
   std::size_t more_ = 0;
   std::vector<Finding> own_;
+  wraithen::ExplainingErrors errors_;
 };
 
 }  // namespace wraithen

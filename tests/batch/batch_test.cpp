@@ -631,11 +631,11 @@ TEST_F(BatchTest, ChecksEveryLineAndWritesNothing) {
        kExitInputRefused,
        {"1:4: error: Ошибка в строке 0 (переход через 00:00).",
         "3:1: error: Ошибка в строке 2 (переход через 00:00).", "4:65: warning: "}},
-      {"a protocol pasted twice", {kGood, kGood}, kExitOk, {"2:1: warning: "}},
+      {"a protocol pasted twice", {kGood, kGood}, kExitOk, {"1:1: warning: "}},
       {"a repeated line before an unreadable one",
        {kGood, kGood, "x"},
        kExitInputRefused,
-       {"3:1: error: Ошибка в строке 2 (переход через 00:00).", "2:1: warning: "}},
+       {"3:1: error: Ошибка в строке 2 (переход через 00:00).", "1:1: warning: "}},
       {"a look-alike dash",
        {"17 09:12:05 12 1 Petrov(Программирование – C++) Max 10"},
        kExitInputRefused,
@@ -845,7 +845,8 @@ TEST_F(BatchTest, ExplainsARefusalAndWarnsBesideAGoodRun) {
                 "Второе слово строки «Время» — последнее, а время посылки читается только до "
                 "пробела после него: оно прочитано как 00:00:00, а начало соревнования — как "
                 "09:00:00.\n"
-                "Не читаются и другие строки: 2 (всего 1).\n");
+                "Похоже на заголовок таблицы: удалите строку.\n"
+                "Не читается и строка 2.\n");
 
   const QByteArray twice = ToCp1251(QString::fromStdString(kGood + "\n" + kGood));
   Write(dir_.filePath("protocol.txt"), twice);
@@ -853,7 +854,7 @@ TEST_F(BatchTest, ExplainsARefusalAndWarnsBesideAGoodRun) {
                                    Path("protocol.txt"), "--output", Path("phantoms.txt")});
   EXPECT_EQ(warned.status, kExitOk);
   EXPECT_EQ(warned.err, PrintedFindings(Path("protocol.txt"), twice));
-  EXPECT_EQ(warned.err.rfind(Path("protocol.txt") + ":2:1: warning: ", 0), 0u) << warned.err;
+  EXPECT_EQ(warned.err.rfind(Path("protocol.txt") + ":1:1: warning: ", 0), 0u) << warned.err;
   EXPECT_EQ(ReadBytes(dir_.filePath("phantoms.txt")).count("Petrov_ZQ17"), 2);
 }
 

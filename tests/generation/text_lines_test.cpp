@@ -46,8 +46,8 @@ std::vector<std::string> CursorLines(std::string_view text, bool lookAlikes = fa
   std::vector<std::string> lines;
   LineCursor cursor(text);
   std::string_view line;
-  bool lookAlike = false;
-  while (lookAlikes ? cursor.Next(line, lookAlike) : cursor.Next(line)) lines.emplace_back(line);
+  LineCursor::Marks marks;
+  while (lookAlikes ? cursor.Next(line, marks) : cursor.Next(line)) lines.emplace_back(line);
   return lines;
 }
 

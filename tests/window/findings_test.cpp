@@ -72,7 +72,8 @@ class FindingsTest : public QObject {
     QCOMPARE(dialogs_.messages[0].details,
              u"Второе слово строки «Время» — не время: оно прочитано как 00:00:00, а начало "
              u"соревнования — как 09:00:00.\n"
-             u"Не читаются и другие строки: 2 (всего 1)."_qs);
+             u"Похоже на заголовок таблицы: удалите строку.\n"
+             u"Не читается и строка 2."_qs);
     QVERIFY(form_->fant->document()->isEmpty());
     QCOMPARE(form_->Findings->Status(), u"Фантомы не добавлены."_qs);
     QCOMPARE(EntryTexts().size(), 2);
@@ -103,9 +104,8 @@ class FindingsTest : public QObject {
     QVERIFY(dialogs_.messages.empty());
     QCOMPARE(form_->Findings->Status(), u"2 строки фантомов добавлены."_qs);
     QCOMPARE(EntryTexts(),
-             QStringList{u"Строка 0: Вердикт «Все тесты\u00a0успешно пройдены» содержит «Все тесты "
-                         u"успешно пройдены» только до столбца 64 (там стоит неразрывный пробел), "
-                         u"поэтому прочитан как Bad."_qs});
+             QStringList{u"Строка 0: Вердикт прочитан как Bad: в столбце 64 вместо пробела стоит "
+                         u"неразрывный пробел."_qs});
     QCOMPARE(form_->Findings->Entries()[0].column, 64);
     QCOMPARE(form_->Log->Marks().size(), 1u);
     QVERIFY(!form_->Log->Marks()[0].error);
@@ -122,8 +122,8 @@ class FindingsTest : public QObject {
     form_->Time->setText(u"9.00"_qs);
     Generate(protocol);
     QCOMPARE(EntryTexts(),
-             QStringList{u"Время начала «9.00» записано не как часы:минуты[:секунды] цифрами; оно "
-                         u"прочитано как 00:00:09."_qs});
+             QStringList{u"Время начала «9.00» записано не как часы:минуты[:секунды] цифрами "
+                         u"(например, 09:00); оно прочитано как 00:00:09."_qs});
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     QCOMPARE(EntryTexts().last(),
              u"Фантомы уже оканчивались этими строками: они добавлены ещё раз."_qs);
@@ -332,7 +332,8 @@ class FindingsTest : public QObject {
     QTest::newRow("a character that became a question mark")
         << good + u"\n"_qs + Line(u"19"_qs, u"09:14:00"_qs, u"Pe\u2603rov"_qs, u"Max 10"_qs) << 1
         << u"\u2603"_qs;
-    QTest::newRow("a repeated line") << good + u"\n"_qs + good << 1 << QString();
+    // The repeat is said on the line repeated, the first.
+    QTest::newRow("a repeated line") << good + u"\n"_qs + good << 0 << QString();
   }
   void marksTheCharacterAFindingNames() {
     QFETCH(QString, protocol);
@@ -424,8 +425,8 @@ class FindingsTest : public QObject {
     QFETCH(int, unreadable);
     const QString good = Line(u"17"_qs, u"09:12:05"_qs, u"Petrov"_qs, u"Max 10"_qs);
     QString protocol = u"x\n"_qs.repeated(unreadable);
-    for (int i = 0; i < 12; ++i) protocol += good + u" "_qs.repeated(i) + u"\n"_qs;
-    protocol += (good + u"\n"_qs).repeated(12);
+    // Twelve lines, each repeated: a finding each.
+    for (int i = 0; i < 12; ++i) protocol += (good + u" "_qs.repeated(i) + u"\n"_qs).repeated(2);
     Generate(protocol);
     QListWidget* list = form_->Findings->List();
     QVERIFY(list->count() > 6);
