@@ -192,6 +192,13 @@ class FindingSink {
  public:
   virtual ~FindingSink() = default;
   virtual void Add(Finding finding) = 0;
+  // Whether the next finding of `kind` is wanted as made. A sink that lists
+  // only the first findings and counts the rest says no, and the run spares
+  // making a line's explanation that nobody would read (on 50 MB of broken
+  // lines, most of the window's Generate): it calls Count instead of Add.
+  // A run may still Add a finding the sink would count.
+  [[nodiscard]] virtual bool WantsInFull(FindingKind /*kind*/) const { return true; }
+  virtual void Count(FindingKind /*kind*/) {}
 };
 
 // Keeps every finding.

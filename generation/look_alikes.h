@@ -72,10 +72,15 @@ constexpr const LookAlike* FindLookAlike(char byte) {
 
 // The Cyrillic letter that the Latin letter `latin` looks like, or nothing:
 // what tells two names apart that look alike.
+// By index, not FindLookAlike's pointer: under UBSan's null check GCC cannot
+// compare that pointer with null in a constant expression, and the standings
+// fold names by a table made at compile time.
 constexpr std::optional<char> CyrillicFor(char latin) {
-  const LookAlike* row = FindLookAlike(latin);
-  if (row == nullptr || !row->name.empty() || row->looksLike == 0) return std::nullopt;
-  return row->looksLike;
+  const int k = look_alike_detail::kIndex[static_cast<unsigned char>(latin)];
+  if (k < 0) return std::nullopt;
+  const LookAlike& row = kLookAlikes[static_cast<std::size_t>(k)];
+  if (!row.name.empty() || row.looksLike == 0) return std::nullopt;
+  return row.looksLike;
 }
 
 // Whether the scan of the lines must flag `byte`.

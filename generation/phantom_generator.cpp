@@ -127,8 +127,8 @@ struct LinesRead {
 //   void Readable(std::size_t index, std::string_view raw, const LineReading&):
 //     after its phantom line is written (while no line has failed);
 //   bool Unreadable(std::size_t index, std::string_view raw, LineFailure,
-//                   std::string&& message, bool first): whether to read on;
-//     `first` says whether it is the run's failure.
+//                   bool first): whether to read on; `first` says whether it
+//     is the run's failure.
 template <class Road>
 LinesRead ReadLines(std::string_view protocolText, std::int64_t start, const TaskLookup& lookup,
                     CompetitionType type, BackWriter& writer, Road& road) {
@@ -145,10 +145,9 @@ LinesRead ReadLines(std::string_view protocolText, std::int64_t start, const Tas
       road.Readable(i, raw, reading);
       continue;
     }
-    std::string message = LineError(i, Ending(failure));
     const bool first = !read.failure;
-    if (first) read.failure = GenerationFailure{message, i};
-    if (!road.Unreadable(i, raw, failure, std::move(message), first)) {
+    if (first) read.failure = GenerationFailure{LineError(i, Ending(failure)), i};
+    if (!road.Unreadable(i, raw, failure, first)) {
       ++i;
       break;
     }
@@ -161,7 +160,7 @@ LinesRead ReadLines(std::string_view protocolText, std::int64_t start, const Tas
 struct BareRoad {
   bool Next(LineCursor& cursor, std::string_view& raw) { return cursor.Next(raw); }
   void Readable(std::size_t, std::string_view, const LineReading&) {}
-  bool Unreadable(std::size_t, std::string_view, LineFailure, std::string&&, bool) { return false; }
+  bool Unreadable(std::size_t, std::string_view, LineFailure, bool) { return false; }
 };
 
 // The findings road: every line is read, the hash of every line is kept for
@@ -212,22 +211,27 @@ class FindingsRoad {
   }
 
   [[gnu::noinline]] bool Unreadable(std::size_t i, std::string_view raw, LineFailure failure,
-                                    std::string&& message, bool first) {
+                                    bool first) {
     repeated_.Skip();
-    const std::vector<std::size_t> inLine = ReplacedIn(raw);
-    const LineView view{i, raw, inLine, marks_.cut};
-    LineReading traced;
-    const LineTrace& trace = Trace(raw, traced);
-    const FoldedTasks* folded = nullptr;
-    if (failure == LineFailure::kUnknownTask && tasks_.TaskCount > 0) {
-      if (!folded_) folded_.emplace(tasks_);
-      folded = &*folded_;
-    }
     if (failure == LineFailure::kUnknownTask && tasks_.TaskCount == 0 && !emptyTasksSaid_) {
       sink_.Add(EmptyTaskList());
       emptyTasksSaid_ = true;
     }
-    sink_.Add(ExplainUnreadable(view, failure, trace, tasks_, folded, std::move(message)));
+    if (const FindingKind kind = *KindOf(failure); !sink_.WantsInFull(kind)) {
+      sink_.Count(kind);
+    } else {
+      const std::vector<std::size_t> inLine = ReplacedIn(raw);
+      const LineView view{i, raw, inLine, marks_.cut};
+      LineReading traced;
+      const LineTrace& trace = Trace(raw, traced);
+      const FoldedTasks* folded = nullptr;
+      if (failure == LineFailure::kUnknownTask && tasks_.TaskCount > 0) {
+        if (!folded_) folded_.emplace(tasks_);
+        folded = &*folded_;
+      }
+      sink_.Add(
+          ExplainUnreadable(view, failure, trace, tasks_, folded, LineError(i, Ending(failure))));
+    }
     if (!first) {
       if (report_.otherUnreadable.size() < kListedUnreadable) report_.otherUnreadable.push_back(i);
       ++report_.otherUnreadableCount;
@@ -374,6 +378,13 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
     report.phantomLines = read.lines;
   }
   return report;
+}
+
+bool ExplainingErrors::Keeps(FindingKind kind) const {
+  const FindingKindInfo& info = KindInfo(kind);
+  if (info.severity != Severity::kError) return false;
+  if (info.subject == Subject::kProtocol && info.namesLine) return !lineError_;
+  return info.subject == Subject::kTaskList;
 }
 
 void ExplainingErrors::Note(const Finding& finding) {

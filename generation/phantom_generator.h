@@ -108,6 +108,8 @@ GenerationReport RunGeneration(std::span<char> buffer, const GenerationInput& in
 class ExplainingErrors {
  public:
   void Note(const Finding& finding);
+  // Whether a finding of `kind` would be kept.
+  [[nodiscard]] bool Keeps(FindingKind kind) const;
   std::span<const Finding> Findings() const { return kept_; }
 
  private:

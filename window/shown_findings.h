@@ -30,6 +30,10 @@ class ShownFindings : public FindingSink {
       ++more_;
     }
   }
+  bool WantsInFull(FindingKind kind) const override {
+    return run_.size() < listed_ || errors_.Keeps(kind);
+  }
+  void Count(FindingKind /*kind*/) override { ++more_; }
 
   // What the window itself finds about a run (phantoms added a second time):
   // always kept, listed after the run's own.

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "generation/explanations.h"
@@ -473,6 +474,58 @@ TEST(ChecksTheWholeProtocol, TellsTheOtherUnreadableLines) {
   }
   EXPECT_EQ(errors, (std::vector<std::size_t>{0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15}));
   EXPECT_TRUE(run.text.empty());
+}
+
+// A sink that lists only its first findings is given the rest to count: one
+// Count of the same kind in the place of each finding it did not want, and
+// every finding it is given exactly as in full.
+TEST(ChecksTheWholeProtocol, GivesASinkThatCountsTheSameFindings) {
+  struct Counting : FindingSink {
+    explicit Counting(std::size_t limit) : wanted(limit) {}
+    void Add(Finding finding) override { events.emplace_back(std::move(finding)); }
+    bool WantsInFull(FindingKind) const override { return events.size() < wanted; }
+    void Count(FindingKind kind) override { events.emplace_back(kind); }
+    std::size_t wanted;
+    std::vector<std::variant<Finding, FindingKind>> events;
+  };
+  // Broken lines of each kind, a look-alike read anyway, a repeat.
+  const std::vector<std::u8string> lines = {
+      u8"x",
+      Line(u8"1", u8"09:00:00", u8"N", u8"Sum 10"),
+      Line(u8"2", u8"09:00:00", u8"N", u8"Mаx 10"),
+      Line(u8"3", u8"08:00:00", u8"N", u8"Sum 10"),
+      Line(u8"4", u8"09:00:00", u8"N", u8"Min 10"),
+      u8"x",
+      Line(u8"1", u8"09:00:00", u8"N", u8"Sum 10"),
+      Line(u8"5", u8"09:00:00", u8"Nа", u8"Sum " + std::u8string(kOk)),
+  };
+  for (const std::u8string_view tasks : {u8"Sum\nMax", u8""}) {
+    const Outcome full = RunOn(tasks, lines);
+    ASSERT_GE(full.findings.size(), 6u);
+    for (std::size_t wanted = 0; wanted <= full.findings.size(); ++wanted) {
+      SCOPED_TRACE(wanted);
+      std::string taskText = W(tasks);
+      std::string protocol;
+      for (const auto& line : lines) protocol += W(line) + "\r\n";
+      const std::string start = W(u8"09:00");
+      std::vector<char> buffer(MaxPhantomTextSize(protocol.size()));
+      TaskList list;
+      Counting sink(wanted);
+      const GenerationReport report =
+          RunGeneration(buffer, {taskText, protocol, start, ctTeam, {}}, list, sink);
+      EXPECT_EQ(report.result.failure(), full.report.result.failure());
+      EXPECT_EQ(report.otherUnreadable, full.report.otherUnreadable);
+      ASSERT_EQ(sink.events.size(), full.findings.size());
+      for (std::size_t k = 0; k < sink.events.size(); ++k) {
+        if (const auto* finding = std::get_if<Finding>(&sink.events[k])) {
+          EXPECT_EQ(*finding, full.findings[k]) << k;
+        } else {
+          EXPECT_GE(k, wanted);
+          EXPECT_EQ(std::get<FindingKind>(sink.events[k]), full.findings[k].kind) << k;
+        }
+      }
+    }
+  }
 }
 
 // Counts are said with the noun in the form the number takes.

@@ -85,6 +85,24 @@ class FindingsTest : public QObject {
     QCOMPARE(form_->Log->Marks()[1].line, 2);
   }
 
+  // A list already full of warnings when the first line fails still has that
+  // line's explanation for the box, and counts what it does not list.
+  void explainsAFailureAfterAFullList() {
+    QString protocol;
+    for (int i = 0; i < 1000; ++i)
+      protocol += Line(QString::number(i), u"09:12:05"_qs, u"A"_qs,
+                       u"Sum 10 Все тесты\u00a0успешно пройдены\n"_qs);
+    protocol += u"ID Время Участник\nx\n"_qs;
+    Generate(protocol);
+    QCOMPARE(dialogs_.messages.size(), 1u);
+    QCOMPARE(dialogs_.messages[0].text, u"Ошибка в строке 1000 (переход через 00:00)."_qs);
+    QVERIFY2(dialogs_.messages[0].details.startsWith(
+                 u"Второе слово строки «Время» — не время: оно прочитано как 00:00:00"_qs),
+             qPrintable(dialogs_.messages[0].details));
+    QCOMPARE(form_->Findings->Entries().size(), 1000u);
+    QCOMPARE(form_->Findings->More(), 2u);
+  }
+
   // The failing line is not selected: the Return that dismissed the box, if
   // it reaches the protocol, adds a line break and deletes nothing.
   void noKeyDeletesTheFailingLine() {
