@@ -68,7 +68,9 @@ smaller() { awk "BEGIN{exit !($1 < $2)}"; }
 ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
 verdict() { if awk "BEGIN{exit !($1)}"; then echo met; else echo MISSED; fi; }
 # Peak resident memory of a command, in KB.
-peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1; cat "$work/peak"; }
+# Peak memory in KB of a command, whatever its exit status (time(1) puts a
+# line about a failing status before the figure).
+peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1 || true; tail -n 1 "$work/peak"; }
 batch_on() { "$batch" --type team --tasks "$1" --protocol "$2"; }
 mawk_on() { mawk '{print $1","$2}' "$1"; }
 
@@ -126,14 +128,19 @@ done
 echo
 echo "== --check's peak memory on 50 MB, clean and with every line broken (target: the protocol + 64 MB,"
 echo "   whatever the number of findings, which are printed as they are found)"
-# As many of the realistic lines as make 50 MB; broken, each line's course
-# opens with "[" instead of "(", so that every line is an error with its notes.
+# As many of the realistic lines as make 50 MB; broken, each line's marker
+# has an en dash (0x96) for its " - ", so that every line is an error with
+# its notes. (A "[" for the "(" would not do: the marker is read without it.)
 lines50=$(( 50 * 1024 * 1024 * 200000 / $(stat -c %s "$work/p200k.txt") ))
 "$make_protocol" "$lines50" "$work/p50m.txt" "$work/tasks.txt"
-LC_ALL=C sed 's/(/[/' "$work/p50m.txt" > "$work/p50m-broken.txt"
+LC_ALL=C sed 's/\xe5 - /\xe5 \x96 /' "$work/p50m.txt" > "$work/p50m-broken.txt"
 for file in p50m p50m-broken; do
   size=$(( $(stat -c %s "$work/$file.txt") / 1024 ))
   findings=$("$batch" --check --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt" | wc -l || true)
+  if [ "$file" = p50m-broken ] && [ "$findings" -eq 0 ]; then
+    echo "bench: the broken protocol reads clean" >&2
+    exit 1
+  fi
   peak=$(peak_kb "$batch" --check --type team --tasks "$work/tasks.txt" --protocol "$work/$file.txt")
   limit=$(( size + 65536 ))
   echo "target on $file ($findings lines of findings): protocol ${size} KB, peak ${peak} KB, limit ${limit} KB: $(ratio "$peak" "$limit") of the limit, $(verdict "$peak <= $limit")"
