@@ -790,18 +790,6 @@ int Report(const Options& options, const Inputs& inputs, const GenerationReport&
   return kExitOk;
 }
 
-// The number of task lines that make a task, as the refusal of a long list
-// counts them.
-std::size_t CountTaskLines(std::string_view taskText) {
-  TaskList scratch;
-  std::size_t count = 0;
-  for (const std::string_view line : SplitLines(taskText)) {
-    scratch.TaskCount = 0;
-    if (!BuildTaskList(scratch, {line}) && scratch.TaskCount == 1) ++count;
-  }
-  return count;
-}
-
 // The run on a phantom file: its lines read back and ranked, every finding
 // printed as it is found (on standard output with --check, else on standard
 // error), then, when every line was read, the exports written. A line that

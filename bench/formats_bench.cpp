@@ -11,7 +11,6 @@
 //   BM_*FromPhantoms    the same from the phantom text: reading the phantoms,
 //                       the standings model, then the writer
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -156,15 +155,3 @@ BENCHMARK(BM_EventFeedFromPhantoms)->Apply(Sizes);
 
 }  // namespace
 }  // namespace wraithen
-
-int main(int argc, char** argv) {
-  // As in generation_bench: large blocks reused rather than mapped afresh,
-  // so that no size pays a page fault per 4 KB on every iteration.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

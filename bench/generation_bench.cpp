@@ -1,6 +1,5 @@
 // Speed of the generation logic on realistic protocols with 100 tasks.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <memory>
 
@@ -114,16 +113,3 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wraithen
-
-int main(int argc, char** argv) {
-  // Every size reuses the memory its last iteration freed. Left alone, the
-  // allocator maps blocks over 32 MB afresh each time, so the largest size
-  // alone would pay a page fault per 4 KB on every iteration.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

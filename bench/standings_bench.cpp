@@ -6,7 +6,6 @@
 // (bench/run.sh's target), 0 a participant for every line (the worst case,
 // for information).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <map>
@@ -153,15 +152,3 @@ BENCHMARK(BM_Writers)
 
 }  // namespace
 }  // namespace wraithen
-
-int main(int argc, char** argv) {
-  // As in generation_bench: every iteration reuses the memory the last one
-  // freed, instead of mapping large blocks afresh.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

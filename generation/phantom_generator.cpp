@@ -316,18 +316,6 @@ class FindingsRoad {
   bool emptyTasksSaid_ = false;
 };
 
-// Counts the lines that tidied and stripped of " Log" are not empty, as the
-// task list counts its entries.
-std::size_t CountTaskLines(std::string_view taskText) {
-  TaskList scratch;
-  std::size_t count = 0;
-  for (const std::string_view line : SplitLines(taskText)) {
-    scratch.TaskCount = 0;
-    if (!BuildTaskList(scratch, {line}) && scratch.TaskCount == 1) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 std::size_t MaxPhantomTextSize(std::size_t protocolSize) {

@@ -2,6 +2,7 @@
 
 #include "generation/phrases.h"
 #include "generation/text_helpers.h"
+#include "generation/text_lines.h"
 
 namespace wraithen {
 
@@ -22,6 +23,16 @@ std::optional<std::string> RebuildTaskList(TaskList& list,
                                            const std::vector<std::string_view>& lines) {
   list.TaskCount = 0;
   return BuildTaskList(list, lines);
+}
+
+std::size_t CountTaskLines(std::string_view taskText) {
+  TaskList scratch;
+  std::size_t count = 0;
+  for (const std::string_view line : SplitLines(taskText)) {
+    scratch.TaskCount = 0;
+    if (!BuildTaskList(scratch, {line}) && scratch.TaskCount == 1) ++count;
+  }
+  return count;
 }
 
 int FindTask(const TaskList& list, std::string_view query) {

@@ -26,6 +26,10 @@ struct TaskList {
 [[nodiscard]] std::optional<std::string> BuildTaskList(TaskList& list,
                                                        const std::vector<std::string_view>& lines);
 
+// How many lines of `taskText` make a task (not empty once tidied and
+// stripped of " Log"), as the refusal of a long list counts them.
+[[nodiscard]] std::size_t CountTaskLines(std::string_view taskText);
+
 // Empties `list` and builds it anew from `lines`, as Generate does each time.
 [[nodiscard]] std::optional<std::string> RebuildTaskList(
     TaskList& list, const std::vector<std::string_view>& lines);
