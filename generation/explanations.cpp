@@ -412,10 +412,15 @@ void ExplainUnknownTask(const LineView& line, const LineTrace& trace, const Task
   }
   if (near) return;
   // From the character dropped after the course's ")": one that is not seen
-  // leaves the blank after it to the problem words.
-  const std::size_t from = trace.close == std::string_view::npos ? problem : trace.close + 1;
+  // leaves the blank after it to the problem words. Any other is dropped as
+  // a blank would be and changes nothing, as CheckReadLine has it too.
+  const bool closed = trace.close != std::string_view::npos;
+  const std::size_t from = closed ? trace.close + 1 : problem;
+  const std::size_t dropped =
+      closed && from < trace.line.size() ? trace.RawIndex(from) : std::string_view::npos;
   const auto inProblem = RawIndicesIn(trace, from, trace.line.size(), [&](std::size_t i) {
-    return IsCuttingLookAlike(line, i) || line.raw[i] == kLostCharacter;
+    return (IsCuttingLookAlike(line, i) || line.raw[i] == kLostCharacter) &&
+           (i != dropped || PassesForNothing(line, i));
   });
   if (!inProblem.empty()) {
     const std::size_t i = inProblem.front();

@@ -411,7 +411,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {{42, u8"Текст задачи «Max\u00a010»: ни одна задача так не оканчивается."},
                    {45,
                     u8"В тексте задачи в столбце 45 вместо пробела стоит неразрывный "
-                    u8"пробел."}}}));
+                    u8"пробел."}}},
+        // Dropped after the ")" as a blank would be, a non-breaking space
+        // there changes nothing: the tab that does is named.
+        Explained{"a non-breaking space after the course and a tab in the problem words",
+                  u8"Max Task",
+                  u8"1 09:00:00 1 1 N(Программирование - C++)\u00a0Mix\tTask 10",
+                  u8"09:00",
+                  FindingKind::kUnknownTask,
+                  45,
+                  {{42, u8"Текст задачи «Mix\tTask»: ни одна задача так не оканчивается."},
+                   {45, u8"В тексте задачи в столбце 45 вместо пробела стоит табуляция."}}}));
 
 TEST(ExplainsUnreadableLines, AZeroWidthCharacterInsideTheMarker) {
   // U+200B has no Windows-1251 form: the boundary made it "?" and says where.
