@@ -37,9 +37,9 @@ struct Options {
   QString tasksPath;
   QString protocolPath;
   QByteArray start{DefaultStartTime.data(), static_cast<qsizetype>(DefaultStartTime.size())};
-  QByteArray name{DefaultPhantomsName.data(), static_cast<qsizetype>(DefaultPhantomsName.size())};
-  // --name as given, the exports' title by default.
-  QString nameText = QString::fromLatin1(DefaultPhantomsName);
+  // --name as given: in Windows-1251 in the companion file, the exports'
+  // title by default.
+  QString name = QString::fromLatin1(DefaultPhantomsName);
   // A phantom file read in place of a protocol.
   QString phantomsPath;
   std::optional<InputEncoding> encoding;  // read by what the file is without one
@@ -114,8 +114,7 @@ constexpr OptionSpec kOptions[] = {
     {"name", QT_TRANSLATE_NOOP("Batch", "NAME"), false,
      QT_TRANSLATE_NOOP("Batch", "name of the phantoms for the companion file (default %1)"),
      [](Options& o, const std::string& v) -> Problem {
-       o.nameText = FromArgument(v);
-       o.name = ToCp1251(o.nameText);
+       o.name = FromArgument(v);
        return std::nullopt;
      },
      DefaultPhantomsName},
@@ -676,12 +675,12 @@ class UnplacedApart : public FindingSink {
 
 // The exports' title: --title, else the phantoms' name as --name gave it.
 std::string Title(const Options& options) {
-  return options.exports.title.value_or(options.nameText).toStdString();
+  return options.exports.title.value_or(options.name).toStdString();
 }
 
 // How the run's table is ranked; `tasks` (or nullptr) names its columns.
 StandingsOptions TableOptions(const Options& options, const TaskList* tasks) {
-  return {options.type == ctTeam ? ctTeam : ctIndividual, options.exports.count, tasks};
+  return {options.type, options.exports.count, tasks};
 }
 
 ContestInfo Contest(const Options& options, const std::string& title, const Standings& standings) {
@@ -714,10 +713,11 @@ RunTable RankRun(const Options& options, const Inputs& inputs, const GenerationR
       found);
   ReportPhantomTable(phantoms, table, toProtocol);
   run.unread = !table.reading.unread.empty();
-  if (options.exports.Any() && !run.unread) {
+  const ExportOptions exports = options.check ? options.exports.Checked() : options.exports;
+  if (exports.Any() && !run.unread) {
     const std::string title = Title(options);
-    run.refusal = MakeExports(options.exports, table, Contest(options, title, table.standings),
-                              toProtocol, run.outputs);
+    run.refusal = MakeExports(exports, table, Contest(options, title, table.standings), toProtocol,
+                              run.outputs);
   }
   // Phantom lines stand in reverse protocol order; editors and people read
   // findings in the file's order.
@@ -780,7 +780,7 @@ int Report(const Options& options, const Inputs& inputs, const GenerationReport&
   if (options.outputPath) {
     const QByteArrayView text(phantoms.data(), static_cast<qsizetype>(phantoms.size()));
     if (const auto problem =
-            WritePhantomFiles(*options.outputPath, text, options.name, options.type)) {
+            WritePhantomFiles(*options.outputPath, text, ToCp1251(options.name), options.type)) {
       return fail(*problem);
     }
   } else if (const std::optional<QString> reason = WriteStream(out, phantoms)) {
@@ -820,10 +820,11 @@ int RunOnPhantoms(const Options& options, Inputs& inputs, FindingPrinter& printe
   if (!table.reading.unread.empty()) return done(kExitInputRefused);
 
   std::vector<ExportOutput> outputs;
-  if (options.exports.Any()) {
+  const ExportOptions exports = options.check ? options.exports.Checked() : options.exports;
+  if (exports.Any()) {
     const std::string title = Title(options);
-    if (const Problem refusal = MakeExports(
-            options.exports, table, Contest(options, title, table.standings), sink, outputs)) {
+    if (const Problem refusal =
+            MakeExports(exports, table, Contest(options, title, table.standings), sink, outputs)) {
       findingsOut.flush();
       err << kProgram << ": " << refusal->toStdString() << '\n';
       return kExitCannotRun;

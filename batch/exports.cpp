@@ -31,14 +31,6 @@ int Number(std::string_view digits) {
   return n;
 }
 
-// The lines of `text` as the run and the reader split them.
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  LineCursor cursor(text);
-  for (std::string_view line; cursor.Next(line);) lines.push_back(line);
-  return lines;
-}
-
 QString Refusal(ExchangeRefusal refusal, const char* option) {
   const QString name = QString::fromLatin1(option);
   switch (refusal) {
@@ -232,8 +224,8 @@ void PhantomLinesToProtocol::Add(Finding finding) {
 const Phantom* PhantomLinesToProtocol::PhantomAt(std::size_t phantomLine) {
   if (run_.tasks == nullptr || run_.reading == nullptr) return nullptr;
   if (!lookup_) {
-    protocolLines_ = LinesOf(run_.protocol);
-    phantomLines_ = LinesOf(run_.phantoms);
+    protocolLines_ = SplitLines(run_.protocol);
+    phantomLines_ = SplitLines(run_.phantoms);
     lookup_.emplace(*run_.tasks);
   }
   if (phantomLine >= phantomLines_.size() || ProtocolLine(phantomLine) >= protocolLines_.size()) {

@@ -56,6 +56,14 @@ struct ExportOptions {
   IndividualCount count = IndividualCount::kBest;
 
   bool Any() const { return standingsPath || ghostsPath || eventFeedPath; }
+  // What a check makes of them: the exchange formats, whose warnings and
+  // refusals it reports, but not the standings, whose writers say nothing
+  // and would make a text only to drop it (gigabytes for a large table).
+  ExportOptions Checked() const {
+    ExportOptions checked = *this;
+    checked.standingsPath.reset();
+    return checked;
+  }
 };
 
 // What the exports' outputs are checked against: the phantom output and the

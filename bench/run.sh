@@ -67,7 +67,6 @@ seconds() {
 smaller() { awk "BEGIN{exit !($1 < $2)}"; }
 ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
 verdict() { if awk "BEGIN{exit !($1)}"; then echo met; else echo MISSED; fi; }
-# Peak resident memory of a command, in KB.
 # Peak memory in KB of a command, whatever its exit status (time(1) puts a
 # line about a failing status before the figure).
 peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1 || true; tail -n 1 "$work/peak"; }
@@ -165,21 +164,17 @@ echo "target Generate <= 1.2 x floor: $(ratio "$generate" "$floor") x, $(verdict
 echo
 echo "== window Generate on 50 MB of lines that cannot be read, to its message (target: under"
 echo "   2 s, with a busy cursor); $rounds rounds"
-"$make_protocol" 520000 "$work/p520k.txt" "$work/tasks.txt"
-# The marker's " - " as " \x96 " (an en dash in Windows-1251) on every line.
-LC_ALL=C sed 's/\xe5 - /\xe5 \x96 /' "$work/p520k.txt" > "$work/broken.txt"
-rm "$work/p520k.txt"
+# The broken 50 MB of --check's row above.
 refused="" busy=yes
 for _ in $(seq "$rounds"); do
-  if ! "$build/bench/window_bench" --refused "$work/broken.txt" "$work/tasks.txt" > "$work/refused" 2> /dev/null; then
+  if ! "$build/bench/window_bench" --refused "$work/p50m-broken.txt" "$work/tasks.txt" > "$work/refused" 2> /dev/null; then
     busy=no
   fi
   t=$(awk '/^generate_seconds/ {print $2}' "$work/refused"); if [ -z "$refused" ] || smaller "$t" "$refused"; then refused=$t; fi
 done
 grep -E '^(listed|more)_findings' "$work/refused"
-echo "Generate on $(( $(stat -c %s "$work/broken.txt") / 1048576 )) MB ${refused} s, busy cursor: $busy"
+echo "Generate on $(( $(stat -c %s "$work/p50m-broken.txt") / 1048576 )) MB ${refused} s, busy cursor: $busy"
 echo "target Generate < 2 s with a busy cursor: $(verdict "$refused < 2 && \"$busy\" == \"yes\"")"
-rm "$work/broken.txt"
 echo "== table window over 100,000 phantoms (100 tasks), offscreen: opened from the menu,"
 echo "   scrolled, and read again after a key typed into the memo; the longest turn of the"
 echo "   event loop in each round; the verdict takes the best of $rounds rounds, as every row"
@@ -240,18 +235,17 @@ echo "information (no target): generation ${floor_best} s; standings, checked ${
 echo
 echo "== batch command's standings of 1,000,000 phantom lines (--phantoms FILE --standings out.json)"
 echo "   beside its generation of the same protocol (--output), whole processes; $rounds rounds"
-# A contest's size, as the standings rows above: 1,000 participants.
-"$make_protocol" 1000000 "$work/p1m-teams.txt" "$work/tasks.txt" 100 1000
-batch_on "$work/tasks.txt" "$work/p1m-teams.txt" > "$work/phantoms1m.txt" 2> /dev/null
+# A contest's size, as the standings rows above: their protocol of 1,000
+# participants and its phantom file.
 mkdir -p "$work/generated"
 generate_on() { "$batch" --type team --tasks "$work/tasks.txt" --protocol "$1" --output "$work/generated/phantoms.txt"; }
 standings_on() { "$batch" --type team --phantoms "$1" --standings "$work/standings.json"; }
 generated="" ranked=""
 for _ in $(seq "$rounds"); do
-  t=$(seconds generate_on "$work/p1m-teams.txt"); if [ -z "$generated" ] || smaller "$t" "$generated"; then generated=$t; fi
-  t=$(seconds standings_on "$work/phantoms1m.txt"); if [ -z "$ranked" ] || smaller "$t" "$ranked"; then ranked=$t; fi
+  t=$(seconds generate_on "$work/p1m-1k.txt"); if [ -z "$generated" ] || smaller "$t" "$generated"; then generated=$t; fi
+  t=$(seconds standings_on "$work/phantoms1m-1k.txt"); if [ -z "$ranked" ] || smaller "$t" "$ranked"; then ranked=$t; fi
 done
-echo "generation ${generated} s, standings ${ranked} s ($(( $(stat -c %s "$work/standings.json") / 1024 )) KB of srk JSON, $("$batch" --type team --phantoms "$work/phantoms1m.txt" --check | grep -c ': warning: ') warnings)"
+echo "generation ${generated} s, standings ${ranked} s ($(( $(stat -c %s "$work/standings.json") / 1024 )) KB of srk JSON, $("$batch" --type team --phantoms "$work/phantoms1m-1k.txt" --check | grep -c ': warning: ') warnings)"
 # No target here: the standings' target is met in one process above; as a
 # whole process the table's fresh memory costs page faults that the
 # generation's buffer, in huge pages, mostly spares (docs/performance.md).
