@@ -300,7 +300,7 @@ void TForm1::CreateResultsMenu() { Results = new ResultsMenu(*this, *dialogs_); 
 void TForm1::ShowPhantomFindings(const QString& status, const std::vector<Finding>& findings) {
   ShownFindings shown;
   for (const Finding& finding : findings) shown.Add(finding);
-  Findings->Show(status, shown);
+  Findings->Show(status, shown, FindingsPanel::Checked::kPhantoms);
   // The whole list is these findings now, not a run's to be read again.
   lastRun_.reset();
   phantomFindings_ = shown.More() > 0 ? findings : std::vector<Finding>();
@@ -376,7 +376,7 @@ void TForm1::Button1Click() {
     QStringList details;
     for (const std::string& sentence : FailureExplanation(found.ExplainingErrors(), report))
       details << FromCp1251(sentence);
-    Findings->Show(texts::PhantomsNotAdded(), found);
+    Findings->Show(texts::PhantomsNotAdded(), found, FindingsPanel::Checked::kProtocol);
     busy.Done();
     ShowMessage(FromCp1251(failure->message), details.join(u'\n'));
     if (failure->line) Log->ShowLine(static_cast<int>(*failure->line));
@@ -391,7 +391,8 @@ void TForm1::Button1Click() {
     found.AddOwn(std::move(repeat));
   }
   fant->AppendLines(text);
-  Findings->Show(texts::PhantomsAdded(static_cast<qsizetype>(report.phantomLines)), found);
+  Findings->Show(texts::PhantomsAdded(static_cast<qsizetype>(report.phantomLines)), found,
+                 FindingsPanel::Checked::kProtocol);
 }
 
 // The memos' Windows-1251 copies live while the logic reads them, not while
@@ -536,9 +537,9 @@ void TForm1::SavePhantoms() {
     ShowMessage(*failure);
     return;
   }
-  const QString folder = QFileInfo(*name).absolutePath();
-  lastSaveFolder_ = folder;
-  const QString companion = QDir(folder).filePath(CompanionFileName(CompetitionType_));
+  SavedInto(*name);
+  const QString companion =
+      QDir(QFileInfo(*name).absolutePath()).filePath(CompanionFileName(CompetitionType_));
   Findings->ShowSaved(
       texts::Saved(QDir::toNativeSeparators(*name), QDir::toNativeSeparators(companion)),
       SaveFindings(phantoms, phantomsName, CompetitionType_));

@@ -138,8 +138,6 @@ class TForm1 : public QMainWindow {
   // Where a chosen finding leads.
   void GoTo(const FindingsPanel::Entry& entry);
   void SavePhantoms();
-  // The folder a save dialog starts in: the one last saved to in this run,
-  // else the user's documents.
   void ShowMessage(const QString& text, const QString& details = QString());
   // Says beside the start time how Generate will read it, when it is not
   // hours:minutes[:seconds] in digits.

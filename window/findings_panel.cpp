@@ -263,7 +263,7 @@ void FindingsPanel::Track(Memo* protocol, Memo* phantoms) {
   }
 }
 
-void FindingsPanel::Show(const QString& status, const ShownFindings& found) {
+void FindingsPanel::Show(const QString& status, const ShownFindings& found, Checked checked) {
   entries_.clear();
   // The lines with findings in the protocol and in the phantoms.
   std::vector<Memo::LineMark> marks[2];
@@ -281,7 +281,7 @@ void FindingsPanel::Show(const QString& status, const ShownFindings& found) {
   for (const Finding& finding : found.Own()) entries_.push_back(EntryOf(finding));
   ownCount_ = entries_.size() - runCount_;
   more_ = found.More();
-  showsRun_ = true;
+  showsProtocolCheck_ = checked == Checked::kProtocol;
   protocolChanged_ = false;
   Anchor(protocol_, Target::kProtocol, 0);
   Anchor(phantoms_, Target::kPhantoms, 0);
@@ -431,7 +431,7 @@ void FindingsPanel::Edited(const Memo* memo) {
     const bool stale = !entry.anchor || !entry.anchor->Holds();
     if (stale != entry.stale) SetStale(i, stale);
   }
-  if (memo == protocol_ && showsRun_ && !protocolChanged_) {
+  if (memo == protocol_ && showsProtocolCheck_ && !protocolChanged_) {
     protocolChanged_ = true;
     // The current row, if any, moves down with its item.
     list_->insertItem(0, NoticeItem());

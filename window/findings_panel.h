@@ -76,9 +76,14 @@ class FindingsPanel : public QWidget {
   // findings are marked.
   void Track(Memo* protocol, Memo* phantoms);
 
-  // After a Generate: `status` and the run's findings in place of what was
-  // shown.
-  void Show(const QString& status, const ShownFindings& found);
+  // What a list shown is the check of: a Generate's run over the protocol,
+  // which an edit of the protocol makes stale, or the phantoms as they
+  // stood (the table's, a save's or an export's findings), which it does not.
+  enum class Checked { kProtocol, kPhantoms };
+
+  // After a Generate, or a look at the phantoms: `status` and the findings
+  // in place of what was shown.
+  void Show(const QString& status, const ShownFindings& found, Checked checked);
   // After a Save: `status` and the save's own findings; the run's findings
   // stay, and those of an earlier save go.
   void ShowSaved(const QString& status, std::vector<Entry> saved);
@@ -144,7 +149,8 @@ class FindingsPanel : public QWidget {
   std::size_t runCount_ = 0;
   std::size_t ownCount_ = 0;
   std::size_t more_ = 0;
-  bool showsRun_ = false;
+  // The list is a Generate's: an edit of the protocol is said above it.
+  bool showsProtocolCheck_ = false;
   bool protocolChanged_ = false;
 };
 

@@ -30,9 +30,7 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
 // they are (toPlainText() would make them blanks). Read at once, it costs one
 // copy of the text; read block by block, a copy of every block, which on a
 // 100,000-line protocol took 0.19 G instructions against 0.07 G.
-QByteArray Memo::Text1251() const { return Encode1251(RawText()); }
-
-QString Memo::RawText() const { return document()->toRawText(); }
+QByteArray Memo::Text1251() const { return Encode1251(document()->toRawText()); }
 
 QByteArray Memo::Encode1251(QStringView rawText) {
   QByteArray bytes;

@@ -30,10 +30,8 @@ class Memo : public QPlainTextEdit {
   // Windows-1251 bytes.
   QByteArray Text1251() const;
 
-  // The text that Text1251() encodes, as it stands: taking it is a copy,
-  // and its encoding, Encode1251, touches no widget, so that another thread
-  // may do it.
-  QString RawText() const;
+  // What Text1251() does to the document's raw text; it touches no widget,
+  // so that another thread may do it.
   static QByteArray Encode1251(QStringView rawText);
 
   // The same, with where a "?" in it stands for a character that has no

@@ -61,10 +61,6 @@ QString ExportExtension(ExportFormat format) {
   return format == ExportFormat::kEventFeed ? u"ndjson"_qs : u"dat"_qs;
 }
 
-QByteArray Bytes(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 ResultsMenu::ResultsMenu(TForm1& form, Dialogs& dialogs)
@@ -253,7 +249,7 @@ void ResultsMenu::SaveTable() {
   const Standings& standings = table->standings;
   const std::string text = TableFileText(
       standings, Contest(QDate::currentDate(), DefaultLengthMinutes(standings), title), type);
-  if (const std::optional<QString> failure = WriteTextFile(name, Bytes(text))) {
+  if (const std::optional<QString> failure = WriteTextFile(name, QByteArrayView(text))) {
     form_.Findings->ShowStatus(texts::TableNotSaved());
     ShowMessage(*failure);
     return;
@@ -303,7 +299,7 @@ void ResultsMenu::ExportTable() {
     ShowMessage(*exported.refusal);
     return;
   }
-  if (const std::optional<QString> failure = WriteTextFile(name, Bytes(exported.text))) {
+  if (const std::optional<QString> failure = WriteTextFile(name, QByteArrayView(exported.text))) {
     form_.Findings->ShowStatus(texts::NotExported());
     ShowMessage(*failure);
     return;

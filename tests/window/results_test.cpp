@@ -510,6 +510,13 @@ class ResultsTest : public QObject {
     QCOMPARE(CaretLine(form_->fant), 7);
     QCOMPARE(CaretLine(form_->Log), 0);
 
+    // The list is the phantoms' check, not the protocol's: an edit of the
+    // protocol leaves it as it is, with no word of a changed protocol.
+    form_->Log->setPlainText(u"an edit of the protocol"_qs);
+    QVERIFY(!form_->Findings->ProtocolChanged());
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->text().startsWith(u"Строка 7 — не строка фантома"_qs));
+
     // A Generate lists its own findings; the table, read again, leaves them
     // there until asked for its own.
     form_->Log->setPlainText(u"a line that cannot be read"_qs);
