@@ -376,13 +376,8 @@ bool ExplainingErrors::Keeps(FindingKind kind) const {
 }
 
 void ExplainingErrors::Note(const Finding& finding) {
-  if (finding.severity() != Severity::kError) return;
-  if (finding.subject == Subject::kProtocol && finding.line) {
-    if (lineError_) return;
-    lineError_ = true;
-  } else if (finding.subject != Subject::kTaskList) {
-    return;
-  }
+  if (!Keeps(finding.kind)) return;
+  if (KindInfo(finding.kind).subject == Subject::kProtocol) lineError_ = true;
   kept_.push_back(finding);
 }
 

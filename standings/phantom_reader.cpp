@@ -262,7 +262,7 @@ PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
   for (; cursor.Next(line); ++index) {
     const char* const lineEnd = line.data() + line.size();
     if (line.size() == kMaxLineLength && lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n') {
-      if (reading.unreadCount++ < kKeptUnreadPhantoms)
+      if (reading.unread.size() < kKeptUnreadPhantoms)
         reading.unread.push_back({index, kMaxLineLength + 1, PhantomFault::kTooLong, false});
       continue;
     }
@@ -277,7 +277,7 @@ PhantomReading ReadPhantoms(std::string_view text, CompetitionType type) {
       reading.phantoms.push_back(phantom);
       continue;
     }
-    if (reading.unreadCount++ >= kKeptUnreadPhantoms) continue;
+    if (reading.unread.size() >= kKeptUnreadPhantoms) continue;
     Phantom other;
     const bool otherForm =
         broken->fault != PhantomFault::kEmptyLine && !ReadLine(line, !team, other);

@@ -99,10 +99,11 @@ struct PhantomReading {
   std::vector<Phantom> phantoms;
   // The first kKeptUnreadPhantoms unread lines, in line order.
   std::vector<UnreadPhantom> unread;
-  // How many lines are unread, kept or not.
-  std::size_t unreadCount = 0;
   // How many lines the text holds.
   std::size_t lines = 0;
+
+  // How many lines are unread, kept or not: every line is a phantom or not.
+  std::size_t UnreadCount() const { return lines - phantoms.size(); }
 };
 
 // Reads `text` (Windows-1251, lines split as SplitLines splits them) in the

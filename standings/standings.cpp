@@ -149,7 +149,7 @@ class NameTable {
 // --- sorting ---------------------------------------------------------------------
 
 // Sorts `items` by `KeyOf(item)` (a number below 2^bits), keeping equal keys
-// in their order: a radix sort by 11-bit digits from the lowest up.
+// in their order: a radix sort by 12-bit digits from the lowest up.
 template <typename Item, typename KeyOf>
 void RadixSort(std::vector<Item>& items, unsigned bits, KeyOf keyOf) {
   constexpr unsigned kDigitBits = 12;

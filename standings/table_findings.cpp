@@ -530,10 +530,10 @@ void ReportUnreadPhantoms(const PhantomReading& reading, CompetitionType type, F
     finding.message = notPhantomLine(
         {Number(unread.line), form, FaultSentence(unread.fault)({Number(unread.column)})});
     if (unread.otherForm) finding.notes.emplace_back(otherForm({other}));
-    if (&unread == &reading.unread.back() && reading.unreadCount > reading.unread.size()) {
+    if (&unread == &reading.unread.back() && reading.UnreadCount() > reading.unread.size()) {
       static const Sentence more(kMoreUnread);
       finding.notes.emplace_back(
-          more({Number(reading.unreadCount), Number(reading.unread.size())}));
+          more({Number(reading.UnreadCount()), Number(reading.unread.size())}));
     }
     sink.Add(std::move(finding));
   }

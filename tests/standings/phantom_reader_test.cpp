@@ -280,7 +280,7 @@ TEST(PhantomReader, CountsTheUnreadLinesItDoesNotKeep) {
   EXPECT_EQ(reading.lines, lines);
   ASSERT_EQ(reading.phantoms.size(), 1u);
   EXPECT_EQ(reading.unread.size(), kKeptUnreadPhantoms);
-  EXPECT_EQ(reading.unreadCount, lines - 1);
+  EXPECT_EQ(reading.UnreadCount(), lines - 1);
   EXPECT_EQ(reading.unread.back().line, kKeptUnreadPhantoms);
   EXPECT_LE(reading.phantoms.capacity(), text.size() / 13 + 1);
 
